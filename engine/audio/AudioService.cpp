@@ -1,0 +1,232 @@
+#include "engine/audio/AudioService.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtil.h"
+
+namespace {
+float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+
+// Keeps the list of calls; tracks just enough state to answer isMusicPlaying.
+class RecordingAudio : public AudioBackend {
+public:
+    explicit RecordingAudio(AudioService& service) : service_(service) {}
+    void preloadMusic(const std::string& file) override { add(AudioRecord::Op::PreloadMusic, file); }
+    void playMusic(const std::string& file, bool loop) override {
+        AudioRecord rec{AudioRecord::Op::PlayMusic, file};
+        rec.loop = loop;
+        service_.record(rec);
+        musicLoaded_ = true;
+        musicPaused_ = false;
+    }
+    void stopMusic() override {
+        add(AudioRecord::Op::StopMusic, "");
+        musicLoaded_ = false;
+        musicPaused_ = false;
+    }
+    void pauseMusic() override {
+        add(AudioRecord::Op::PauseMusic, "");
+        if (musicLoaded_) musicPaused_ = true;
+    }
+    void resumeMusic() override {
+        add(AudioRecord::Op::ResumeMusic, "");
+        musicPaused_ = false;
+    }
+    bool isMusicPlaying() const override { return musicLoaded_ && !musicPaused_; }
+    void setMusicVolume(float volume) override {
+        AudioRecord rec{AudioRecord::Op::MusicVolume, ""};
+        rec.volume = volume;
+        service_.record(rec);
+    }
+    void preloadEffect(const std::string& file) override { add(AudioRecord::Op::PreloadEffect, file); }
+    int playEffect(const std::string& file, bool loop) override {
+        AudioRecord rec{AudioRecord::Op::PlayEffect, file};
+        rec.loop = loop;
+        rec.id = ++lastId_;
+        service_.record(rec);
+        return rec.id;
+    }
+    void stopEffect(int id) override {
+        AudioRecord rec{AudioRecord::Op::StopEffect, ""};
+        rec.id = id;
+        service_.record(rec);
+    }
+    void pauseAllEffects() override { add(AudioRecord::Op::PauseEffects, ""); }
+    void resumeAllEffects() override { add(AudioRecord::Op::ResumeEffects, ""); }
+    void stopAllEffects() override { add(AudioRecord::Op::StopEffects, ""); }
+    void setEffectsVolume(float volume) override {
+        AudioRecord rec{AudioRecord::Op::EffectsVolume, ""};
+        rec.volume = volume;
+        service_.record(rec);
+    }
+
+private:
+    void add(AudioRecord::Op op, const std::string& file) { service_.record(AudioRecord{op, file}); }
+    AudioService& service_;
+    bool musicLoaded_ = false;
+    bool musicPaused_ = false;
+    int lastId_ = 0;
+};
+
+// Plays through SDL2_mixer. Sounds are loaded once and kept.
+class MixerAudio : public AudioBackend {
+public:
+    static constexpr int kChannels = 32;
+
+    static std::unique_ptr<MixerAudio> open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logLine("no audio: %s", SDL_GetError());
+            return nullptr;
+        }
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            logLine("no audio device: %s", Mix_GetError());
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Mix_AllocateChannels(kChannels);
+        return std::unique_ptr<MixerAudio>(new MixerAudio());
+    }
+
+    ~MixerAudio() override {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& entry : music_) Mix_FreeMusic(entry.second);
+        for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void preloadMusic(const std::string& file) override { music(file); }
+    void playMusic(const std::string& file, bool loop) override {
+        Mix_Music* m = music(file);
+        if (m && Mix_PlayMusic(m, loop ? -1 : 1) != 0) logLine("cannot play %s: %s", file.c_str(), Mix_GetError());
+    }
+    void stopMusic() override { Mix_HaltMusic(); }
+    void pauseMusic() override { Mix_PauseMusic(); }
+    void resumeMusic() override { Mix_ResumeMusic(); }
+    bool isMusicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+    void setMusicVolume(float volume) override { Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME)); }
+    void preloadEffect(const std::string& file) override { chunk(file); }
+    int playEffect(const std::string& file, bool loop) override {
+        Mix_Chunk* c = chunk(file);
+        if (!c) return 0;
+        int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        if (channel < 0) return 0;  // every channel busy: the effect is dropped
+        int id = ++lastId_;
+        channelOf_[id] = {channel, c};
+        return id;
+    }
+    void stopEffect(int id) override {
+        auto found = channelOf_.find(id);
+        if (found == channelOf_.end()) return;
+        // The channel may have been reused by a later effect; only stop our own.
+        if (Mix_Playing(found->second.first) && Mix_GetChunk(found->second.first) == found->second.second) {
+            Mix_HaltChannel(found->second.first);
+        }
+        channelOf_.erase(found);
+    }
+    void pauseAllEffects() override { Mix_Pause(-1); }
+    void resumeAllEffects() override { Mix_Resume(-1); }
+    void stopAllEffects() override {
+        Mix_HaltChannel(-1);
+        channelOf_.clear();
+    }
+    void setEffectsVolume(float volume) override { Mix_Volume(-1, int(volume * MIX_MAX_VOLUME)); }
+
+private:
+    MixerAudio() = default;
+
+    Mix_Music* music(const std::string& file) {
+        auto found = music_.find(file);
+        if (found != music_.end()) return found->second;
+        std::string path = FileUtil::instance().fullPath(file);
+        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        if (!m) logLine("cannot load music %s: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        else music_[file] = m;
+        return m;
+    }
+
+    Mix_Chunk* chunk(const std::string& file) {
+        auto found = chunks_.find(file);
+        if (found != chunks_.end()) return found->second;
+        std::string path = FileUtil::instance().fullPath(file);
+        Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        if (!c) logLine("cannot load effect %s: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        else chunks_[file] = c;
+        return c;
+    }
+
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, std::pair<int, Mix_Chunk*>> channelOf_;
+    int lastId_ = 0;
+};
+}  // namespace
+
+AudioService& AudioService::instance() {
+    static AudioService service;
+    return service;
+}
+
+AudioService::AudioService() : backend_(new RecordingAudio(*this)) {}
+
+AudioService::~AudioService() = default;
+
+bool AudioService::openDevice() {
+    if (!recording_) return true;
+    std::unique_ptr<MixerAudio> mixer = MixerAudio::open();
+    if (!mixer) return false;
+    backend_ = std::move(mixer);
+    recording_ = false;
+    backend_->setMusicVolume(musicVolume_);
+    backend_->setEffectsVolume(effectsVolume_);
+    return true;
+}
+
+void AudioService::useRecorder() {
+    backend_.reset(new RecordingAudio(*this));
+    recording_ = true;
+    records_.clear();
+}
+
+void AudioService::shutdown() { useRecorder(); }
+
+std::vector<AudioRecord> AudioService::plays() const {
+    std::vector<AudioRecord> out;
+    for (const AudioRecord& rec : records_) {
+        if (rec.op == AudioRecord::Op::PlayMusic || rec.op == AudioRecord::Op::PlayEffect) out.push_back(rec);
+    }
+    return out;
+}
+
+void AudioService::preloadMusic(const std::string& file) { backend_->preloadMusic(file); }
+void AudioService::playMusic(const std::string& file, bool loop) { backend_->playMusic(file, loop); }
+void AudioService::stopMusic() { backend_->stopMusic(); }
+void AudioService::pauseMusic() { backend_->pauseMusic(); }
+void AudioService::resumeMusic() { backend_->resumeMusic(); }
+bool AudioService::isMusicPlaying() const { return backend_->isMusicPlaying(); }
+
+void AudioService::setMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    backend_->setMusicVolume(musicVolume_);
+}
+
+void AudioService::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
+int AudioService::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
+void AudioService::stopEffect(int id) { backend_->stopEffect(id); }
+void AudioService::pauseAllEffects() { backend_->pauseAllEffects(); }
+void AudioService::resumeAllEffects() { backend_->resumeAllEffects(); }
+void AudioService::stopAllEffects() { backend_->stopAllEffects(); }
+
+void AudioService::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    backend_->setEffectsVolume(effectsVolume_);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The contents of a sprite-sheet .plist: which picture, and the named rectangles in it.
+#include <string>
+#include <vector>
+
+class PlistValue;
+
+struct SheetFrameRecord {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;  // rectangle in the picture, pixels, origin top-left
+    float offsetX = 0, offsetY = 0;           // centre offset of the trimmed rect, pixels, y up
+    int sourceWidth = 0, sourceHeight = 0;    // untrimmed size, pixels
+};
+
+struct SpriteSheet {
+    std::string texture;                  // picture name as written in the sheet
+    std::vector<SheetFrameRecord> frames;  // in document order
+
+    // Reads a parsed sheet; false with `error` set when a required key is missing or a
+    // rectangle is empty.
+    static bool read(const PlistValue& root, SpriteSheet& out, std::string& error);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Pictures loaded once by resource name (PNG or JPEG) and kept for the whole run.
+// Works without a window: textures are surfaces until a renderer first draws them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/Texture.h"
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The picture for `name` (a resource name or an absolute path), loaded on first use;
+    // null (and a log line) when it is missing or not a picture.
+    Texture* get(const std::string& name);
+    // True when `name` is already loaded.
+    bool has(const std::string& name) const { return textures_.count(name) != 0; }
+    // Registers a picture made in memory under `name` (replacing any other); returns it.
+    Texture* add(const std::string& name, SDL_Surface* surface);
+    // Forgets one picture; pointers to it become invalid.
+    void remove(const std::string& name);
+    // Forgets every picture.
+    void clear();
+
+private:
+    TextureCache() = default;
+    std::map<std::string, std::unique_ptr<Texture>> textures_;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "ResTestFiles.h"
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtil.h"
+#include "engine/resources/Plist.h"
+#include "engine/resources/TextureCache.h"
+
+TEST(ResFileUtil, SearchPathsAreTriedInOrder) {
+    std::string dir = scratchDir("search");
+    writeText(dir + "first/data/a.txt", "first");
+    writeText(dir + "second/data/a.txt", "second");
+    writeText(dir + "second/data/b.txt", std::string("b\0\r\n", 4));
+    ResourceRootGuard guard(dir + "second");
+    FileUtil& files = FileUtil::instance();
+    files.addSearchPathFront(dir + "first");
+
+    EXPECT_EQ(files.readText("data/a.txt"), "first");
+    EXPECT_EQ(files.fullPath("data/b.txt"), dir + "second/data/b.txt");
+    std::string bytes;
+    ASSERT_TRUE(files.readFile("data/b.txt", bytes));
+    EXPECT_EQ(bytes, std::string("b\0\r\n", 4)) << "read in binary mode, whole";
+
+    logSetQuiet(true);
+    EXPECT_FALSE(files.exists("data/missing.txt"));
+    EXPECT_FALSE(files.readFile("data/missing.txt", bytes));
+    EXPECT_FALSE(files.exists("data")) << "a directory is not a file";
+    logSetQuiet(false);
+    EXPECT_TRUE(files.exists(dir + "first/data/a.txt")) << "absolute names are taken as they are";
+}
+
+TEST(ResFileUtil, WritableDirectoryIsCreatedAndUsed) {
+    std::string dir = scratchDir("writable") + "nested/save";
+    FileUtil& files = FileUtil::instance();
+    ASSERT_TRUE(files.setWritableDir(dir));
+    EXPECT_EQ(files.writableDir(), dir + "/");
+    ASSERT_TRUE(FileUtil::writeFile(files.writablePath("writeData.txt"), "{}"));
+    EXPECT_EQ(files.readText("writeData.txt"), "{}") << "the writable directory is searched last";
+    logSetQuiet(true);
+    EXPECT_FALSE(files.setWritableDir("/proc/no-such-place/x"));
+    logSetQuiet(false);
+    EXPECT_EQ(files.writableDir(), dir + "/") << "a failed change keeps the old directory";
+}
+
+TEST(ResTextureCache, LoadsOnceWithoutAWindowAndKnowsSizes) {
+    std::string dir = scratchDir("textures");
+    writePng(dir + "res/bg/a.png", 7, 5, 0x336699ff, 0xff0000ff);
+    ResourceRootGuard guard(dir);
+    TextureCache& cache = TextureCache::instance();
+    Texture* texture = cache.get("res/bg/a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 7);
+    EXPECT_EQ(texture->height(), 5);
+    EXPECT_EQ(cache.get("res/bg/a.png"), texture);
+    logSetQuiet(true);
+    EXPECT_EQ(cache.get("res/bg/none.png"), nullptr);
+    writeText(dir + "res/bg/broken.png", "not a picture");
+    EXPECT_EQ(cache.get("res/bg/broken.png"), nullptr);
+    logSetQuiet(false);
+    cache.remove("res/bg/a.png");
+    EXPECT_FALSE(cache.has("res/bg/a.png"));
+}
+
+TEST(ResPlist, ReadsValuesAndRejectsMalformedDocuments) {
+    PlistValue root;
+    std::string error;
+    ASSERT_TRUE(PlistValue::parse(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>name</key><string>snow</string><key>n</key><integer>-3</integer>"
+        "<key>r</key><real>0.25</real><key>on</key><true/><key>list</key><array><integer>1</integer>"
+        "<string>two</string></array><key>inner</key><dict><key>k</key><false/></dict></dict></plist>",
+        root, error))
+        << error;
+    EXPECT_EQ(root["name"].text(), "snow");
+    EXPECT_EQ(root["n"].number(), -3);
+    EXPECT_DOUBLE_EQ(root["r"].number(), 0.25);
+    EXPECT_TRUE(root["on"].boolean());
+    ASSERT_EQ(root["list"].items().size(), 2u);
+    EXPECT_EQ(root["list"].items()[1].text(), "two");
+    EXPECT_FALSE(root["inner"]["k"].boolean(true));
+    EXPECT_EQ(root["absent"].number(7), 7);
+    EXPECT_EQ(root.keys(), (std::vector<std::string>{"name", "n", "r", "on", "list", "inner"}));
+
+    const char* bad[] = {
+        "",                                                     // nothing at all
+        "<plist><dict><key>a</key></dict></plist>",             // key without a value
+        "<plist><dict><string>x</string></dict></plist>",       // value without a key
+        "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",  // bad number
+        "<plist><dict><key>a</key><date>1</date></dict></plist>",        // unknown element
+        "<plist><dict><key>a</key><string>x</string>",          // unterminated
+    };
+    for (const char* xml : bad) {
+        EXPECT_FALSE(PlistValue::parse(xml, root, error)) << xml;
+        EXPECT_FALSE(error.empty()) << xml;
+    }
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "HttpTestServer.h"
+#include "engine/net/HttpTransport.h"
+
+namespace {
+// Sends `request` and runs the delivery on this (the main) thread until its answer arrives.
+HttpResponse roundTrip(HttpRequest request) {
+    HttpResponse got;
+    bool delivered = false;
+    std::thread::id mainThread = std::this_thread::get_id();
+    request.done = [&](const HttpResponse& response) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread) << "responses arrive on the main thread";
+        got = response;
+        delivered = true;
+    };
+    HttpTransport& transport = HttpTransport::instance();
+    transport.send(std::move(request));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!delivered && std::chrono::steady_clock::now() < deadline) {
+        transport.deliverCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(delivered) << "no response within 20 s";
+    return got;
+}
+}  // namespace
+
+TEST(HttpTransport, PostCarriesHeadersBodyAndTagAndSucceedsOn200) {
+    HttpTestServer server([](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "{\"errno\":0}", "X-Test: yes\r\n"));
+    });
+    HttpRequest request;
+    request.url = server.url("/login");
+    request.method = HttpRequest::Method::Post;
+    request.headers = {"accept-encoding:gzip,deflate"};
+    request.body = "sign=abc&data=xyz";
+    request.tag = "req-1";
+    HttpResponse response = roundTrip(request);
+
+    EXPECT_TRUE(response.succeeded) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.tag, "req-1");
+    EXPECT_EQ(response.body, "{\"errno\":0}");
+    EXPECT_TRUE(response.headersContain("X-Test: yes"));
+    EXPECT_TRUE(response.error.empty());
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].head.rfind("POST /login HTTP/1.1", 0), 0u) << seen[0].head;
+    EXPECT_NE(seen[0].head.find("accept-encoding:gzip,deflate"), std::string::npos);
+    EXPECT_EQ(seen[0].body, "sign=abc&data=xyz");
+}
+
+TEST(HttpTransport, GetSendsNoBody) {
+    HttpTestServer server([](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "ok"));
+    });
+    HttpRequest request;
+    request.url = server.url("/q?sign=1&data=2");
+    request.body = "ignored";
+    HttpResponse response = roundTrip(request);
+    EXPECT_TRUE(response.succeeded) << response.error;
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].head.rfind("GET /q?sign=1&data=2 HTTP/1.1", 0), 0u) << seen[0].head;
+    EXPECT_EQ(seen[0].body, "");
+}
+
+TEST(HttpTransport, GzipReplyKeepsItsHeadersAndRawBody) {
+    // The first bytes of a gzip stream; the transport must hand them over untouched.
+    const std::string gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    HttpTestServer server([&](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, gz, "Content-Encoding: gzip\r\n"));
+    });
+    HttpRequest request;
+    request.url = server.url();
+    request.headers = {"accept-encoding:gzip,deflate"};
+    HttpResponse response = roundTrip(request);
+    EXPECT_TRUE(response.succeeded) << response.error;
+    EXPECT_TRUE(response.headersContain("gzip"));
+    EXPECT_EQ(response.body, gz);
+}
+
+TEST(HttpTransport, FailuresCarryStatusAndErrorText) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> answer;  // null: no server at all (connection refused)
+        long transferTimeout;
+        long status;
+    };
+    const std::string big(HttpTransport::kMaxBody + 1, 'x');
+    const Case cases[] = {
+        {"status 500", [](int s) { HttpTestServer::sendAll(s, HttpTestServer::reply(500, "oops")); }, 60, 500},
+        {"status 404", [](int s) { HttpTestServer::sendAll(s, HttpTestServer::reply(404, "")); }, 60, 404},
+        {"refused", nullptr, 60, 0},
+        {"timeout", [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); }, 1, 0},
+        {"oversized with length", [&](int s) { HttpTestServer::sendAll(s, HttpTestServer::reply(200, big)); }, 60, 200},
+        {"oversized without length",
+         [&](int s) { HttpTestServer::sendAll(s, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big); }, 60, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.transferTimeout = c.transferTimeout;
+        std::unique_ptr<HttpTestServer> server;
+        if (c.answer) {
+            server = std::make_unique<HttpTestServer>([&](int s, const ReceivedRequest&) { c.answer(s); });
+            request.url = server->url();
+        } else {
+            HttpTestServer closed([](int, const ReceivedRequest&) {});
+            request.url = closed.url();  // the port is free again once `closed` is gone
+        }
+        HttpResponse response = roundTrip(request);
+        EXPECT_FALSE(response.succeeded);
+        EXPECT_FALSE(response.error.empty());
+        if (c.status) {
+            EXPECT_EQ(response.status, c.status);
+        }
+        EXPECT_LE(response.body.size(), HttpTransport::kMaxBody);
+    }
+}
+
+TEST(HttpTransport, OnlyWebAddressesAreFetched) {
+    HttpRequest request;
+    request.url = "file:///etc/hostname";
+    HttpResponse response = roundTrip(request);
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_TRUE(response.body.empty());
+}
