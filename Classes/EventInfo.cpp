@@ -1,0 +1,2 @@
+// EventInfo is a plain record owned by EventServer.
+#include "EventInfo.h"

@@ -1,0 +1,70 @@
+#include "Util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <zlib.h>
+
+char* Util::itoa(int value, char* buffer, int /*base*/) {
+    std::snprintf(buffer, 12, "%d", value);
+    return buffer;
+}
+
+unsigned char* Util::ungzip(const unsigned char* bytes, size_t length, size_t* outLength) {
+    if (outLength != nullptr) {
+        *outLength = 0;
+    }
+    if (bytes == nullptr || length == 0) {
+        return nullptr;
+    }
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    // 15 window bits plus 32: detect a gzip or a zlib header.
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
+        return nullptr;
+    }
+    size_t capacity = length * 4 < 4096 ? 4096 : length * 4;
+    if (capacity > kMaxInflatedSize) {
+        capacity = kMaxInflatedSize;
+    }
+    unsigned char* out = static_cast<unsigned char*>(std::malloc(capacity));
+    if (out == nullptr) {
+        inflateEnd(&stream);
+        return nullptr;
+    }
+    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.avail_in = static_cast<uInt>(length);
+    size_t produced = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        if (produced == capacity) {
+            if (capacity >= kMaxInflatedSize) {
+                break;  // would exceed the cap
+            }
+            size_t bigger = capacity * 2 > kMaxInflatedSize ? kMaxInflatedSize : capacity * 2;
+            unsigned char* grown = static_cast<unsigned char*>(std::realloc(out, bigger));
+            if (grown == nullptr) {
+                break;
+            }
+            out = grown;
+            capacity = bigger;
+        }
+        stream.next_out = out + produced;
+        stream.avail_out = static_cast<uInt>(capacity - produced);
+        status = inflate(&stream, Z_NO_FLUSH);
+        produced = capacity - stream.avail_out;
+        if (status != Z_OK && status != Z_STREAM_END) {
+            break;  // corrupt data, or Z_BUF_ERROR: the input ended before the stream did
+        }
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        std::free(out);
+        return nullptr;
+    }
+    if (outLength != nullptr) {
+        *outLength = produced;
+    }
+    return out;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Small stateless helpers: numbers as text, inflating compressed replies, unique appends.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+class Util {
+public:
+    // Decimal text of `value` in `buffer` (at least 12 bytes); `base` is ignored. Returns buffer.
+    static char* itoa(int value, char* buffer, int base);
+
+    // The most bytes ungzip produces; a stream that inflates to more is refused.
+    static constexpr size_t kMaxInflatedSize = 4u * 1024u * 1024u;
+
+    // Inflates a gzip or zlib stream (the header is detected). Returns a buffer from malloc that
+    // the caller frees, and its length in `outLength`; null (and 0) for a broken, truncated or
+    // oversized stream.
+    static unsigned char* ungzip(const unsigned char* bytes, size_t length, size_t* outLength);
+
+    // Appends `item` unless the vector already holds it; true if appended.
+    template <class T>
+    static bool push(std::vector<T*>& items, T* item) {
+        if (std::find(items.begin(), items.end(), item) != items.end()) {
+            return false;
+        }
+        items.push_back(item);
+        return true;
+    }
+};
