@@ -1,0 +1,158 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::Entry* ActionManager::find(Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* entry = find(target);
+    if (!entry || entry->dead) {
+        if (entry) {
+            // A removed entry still waiting for compaction: revive it.
+            entry->dead = false;
+        } else {
+            entry = new Entry;
+            entry->target = target;
+            entries_.push_back(entry);
+            byTarget_[target] = entry;
+        }
+        entry->paused = paused;
+        target->retain();
+    }
+    action->retain();
+    entry->actions.push_back(action);
+    ++entry->live;
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Entry* entry, std::size_t index) {
+    Action* action = entry->actions[index];
+    if (!action) return;
+    entry->actions[index] = nullptr;
+    --entry->live;
+    action->stop();
+    action->release();
+    if (entry->live == 0 && !entry->dead) {
+        entry->dead = true;
+        entry->target->release();  // may delete the target; the entry stays until compaction
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action || !action->target()) return;
+    Entry* entry = find(action->target());
+    if (!entry) return;
+    ++busy_;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] == action) {
+            removeAt(entry, i);
+            break;
+        }
+    }
+    --busy_;
+    if (!busy_) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* entry = find(target);
+    if (!entry) return;
+    ++busy_;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] && entry->actions[i]->tag() == tag) {
+            removeAt(entry, i);
+            break;
+        }
+    }
+    --busy_;
+    if (!busy_) compact();
+}
+
+void ActionManager::removeAllActionsFrom(Node* target) {
+    Entry* entry = find(target);
+    if (!entry || entry->dead) return;
+    ++busy_;
+    for (std::size_t i = 0; i < entry->actions.size() && !entry->dead; ++i)
+        if (entry->actions[i]) removeAt(entry, i);
+    --busy_;
+    if (!busy_) compact();
+}
+
+void ActionManager::removeAll() {
+    std::vector<Node*> targets;
+    for (Entry* e : entries_)
+        if (!e->dead) targets.push_back(e->target);
+    for (Node* t : targets) removeAllActionsFrom(t);
+}
+
+Action* ActionManager::actionByTag(int tag, Node* target) const {
+    Entry* entry = find(target);
+    if (!entry) return nullptr;
+    for (Action* a : entry->actions)
+        if (a && a->tag() == tag) return a;
+    return nullptr;
+}
+
+std::size_t ActionManager::runningActionCount(Node* target) const {
+    Entry* entry = find(target);
+    return entry ? entry->live : 0;
+}
+
+std::size_t ActionManager::totalCount() const {
+    std::size_t n = 0;
+    for (Entry* e : entries_) n += e->live;
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    ++busy_;
+    // Entries added during the loop are appended; index-based iteration stays valid, and new
+    // entries first run in the next frame.
+    std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* entry = entries_[i];
+        if (entry->dead || entry->paused) continue;
+        std::size_t n = entry->actions.size();
+        for (std::size_t j = 0; j < n && !entry->dead; ++j) {
+            Action* action = entry->actions[j];
+            if (!action) continue;
+            action->retain();
+            action->step(dt);
+            if (entry->actions[j] == action && action->isDone()) removeAt(entry, j);
+            action->release();
+        }
+    }
+    if (--busy_ == 0) compact();
+}
+
+void ActionManager::compact() {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry* e = entries_[i];
+        if (e->dead) {
+            byTarget_.erase(e->target);
+            delete e;
+            continue;
+        }
+        auto& a = e->actions;
+        if (a.size() != e->live) a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());
+        entries_[w++] = e;
+    }
+    entries_.resize(w);
+}

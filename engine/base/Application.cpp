@@ -1,0 +1,11 @@
+#include "engine/base/Application.h"
+
+namespace {
+Application* g_current = nullptr;
+}
+
+Application::Application() { g_current = this; }
+Application::~Application() {
+    if (g_current == this) g_current = nullptr;
+}
+Application* Application::current() { return g_current; }

@@ -1,0 +1,55 @@
+#pragma once
+// Reference counting. A new object holds one reference owned by whoever made it; `create`
+// functions hand that reference to the autorelease pool, which drops it at the end of the frame.
+#include <cstddef>
+#include <vector>
+
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();                    // one more owner
+    void release();                   // one owner less; deletes the object at zero
+    Ref* autorelease();               // release once when the pool is next drained
+    unsigned referenceCount() const { return count_; }
+
+private:
+    unsigned count_ = 1;
+};
+
+// The pool of pending releases, drained once per frame by the director.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& instance();
+    void add(Ref* object);
+    void drain();                      // releases everything added so far (also what is added meanwhile)
+    std::size_t size() const { return pending_.size(); }
+    bool contains(const Ref* object) const;
+
+private:
+    std::vector<Ref*> pending_;
+};
+
+// Runs `init()` on a freshly made object: on success the object is autoreleased and returned,
+// on failure it is deleted and null is returned. The usual body of a static `create`.
+template <class T>
+T* initAndAutorelease(T* object) {
+    if (object && object->init()) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+// Keeps `slot` pointing at `value` with one reference (retains the new, releases the old).
+template <class T>
+void assignRetained(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}

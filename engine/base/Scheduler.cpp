@@ -1,0 +1,214 @@
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double kEpsilon = 1e-5;
+}
+
+void Scheduler::scheduleUpdate(Ref* target, Callback<float> update, int priority, bool paused) {
+    for (auto& e : updates_) {
+        if (!e.dead && e.target == target) return;
+    }
+    UpdateEntry entry{target, update, priority, nextOrder_++, paused, false};
+    // Keep sorted by (priority, order); new entries go after all of equal priority.
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
+                                [](int p, const UpdateEntry& e) { return p < e.priority; });
+    if (ticking_) {
+        // Inserting while iterating would shift indices; append and sort after the tick.
+        updates_.push_back(entry);
+        dirty_ = true;
+    } else {
+        updates_.insert(pos, entry);
+    }
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    for (auto& e : updates_) {
+        if (e.target == target && !e.dead) {
+            e.dead = true;
+            dirty_ = true;
+        }
+    }
+    if (!ticking_) compact();
+}
+
+Scheduler::Timer* Scheduler::findTimer(Callback<float> callback, Ref* target) {
+    for (auto& t : timers_)
+        if (!t.dead && t.target == target && t.key.empty() && t.callback == callback) return &t;
+    return nullptr;
+}
+Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key) {
+    for (auto& t : timers_)
+        if (!t.dead && t.target == target && !t.key.empty() && t.key == key) return &t;
+    return nullptr;
+}
+const Scheduler::Timer* Scheduler::findTimer(Callback<float> callback, Ref* target) const {
+    return const_cast<Scheduler*>(this)->findTimer(callback, target);
+}
+const Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key) const {
+    return const_cast<Scheduler*>(this)->findTimer(target, key);
+}
+
+void Scheduler::addTimer(Timer timer) { timers_.push_back(std::move(timer)); }
+
+void Scheduler::schedule(Callback<float> callback, Ref* target, float interval, unsigned repeat, float delay,
+                         bool paused) {
+    if (!callback) return;
+    if (Timer* t = findTimer(callback, target)) {
+        t->interval = interval;
+        return;
+    }
+    addTimer(Timer{target, callback, {}, {}, interval, repeat, delay, 0, delay <= 0, paused, false});
+}
+
+void Scheduler::schedule(std::function<void(float)> function, Ref* target, const std::string& key, float interval,
+                         unsigned repeat, float delay, bool paused) {
+    if (!function || key.empty()) return;
+    if (Timer* t = findTimer(target, key)) {
+        t->interval = interval;
+        return;
+    }
+    addTimer(Timer{target, {}, std::move(function), key, interval, repeat, delay, 0, delay <= 0, paused, false});
+}
+
+void Scheduler::scheduleOnce(Callback<float> callback, Ref* target, float delay, bool paused) {
+    if (!callback) return;
+    if (Timer* t = findTimer(callback, target)) {
+        // Re-arm as a single call after `delay`.
+        t->dead = true;
+        dirty_ = true;
+    }
+    addTimer(Timer{target, callback, {}, {}, 0, 0, delay, 0, delay <= 0, paused, false});
+    if (delay <= 0) {
+        // No delay: the single call waits for the next tick (interval 0).
+        timers_.back().delayDone = true;
+    }
+}
+
+void Scheduler::unschedule(Callback<float> callback, Ref* target) {
+    if (Timer* t = findTimer(callback, target)) {
+        t->dead = true;
+        dirty_ = true;
+    }
+    if (!ticking_) compact();
+}
+
+void Scheduler::unschedule(Ref* target, const std::string& key) {
+    if (Timer* t = findTimer(target, key)) {
+        t->dead = true;
+        dirty_ = true;
+    }
+    if (!ticking_) compact();
+}
+
+void Scheduler::unscheduleAllFor(Ref* target) {
+    for (auto& t : timers_)
+        if (t.target == target) t.dead = true;
+    for (auto& e : updates_)
+        if (e.target == target) e.dead = true;
+    dirty_ = true;
+    if (!ticking_) compact();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& t : timers_) t.dead = true;
+    for (auto& e : updates_) e.dead = true;
+    dirty_ = true;
+    if (!ticking_) compact();
+}
+
+bool Scheduler::isScheduled(Callback<float> callback, Ref* target) const {
+    return findTimer(callback, target) != nullptr;
+}
+bool Scheduler::isScheduled(Ref* target, const std::string& key) const { return findTimer(target, key) != nullptr; }
+bool Scheduler::hasUpdate(Ref* target) const {
+    for (const auto& e : updates_)
+        if (!e.dead && e.target == target) return true;
+    return false;
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    for (auto& t : timers_)
+        if (t.target == target) t.paused = true;
+    for (auto& e : updates_)
+        if (e.target == target) e.paused = true;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    for (auto& t : timers_)
+        if (t.target == target) t.paused = false;
+    for (auto& e : updates_)
+        if (e.target == target) e.paused = false;
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const {
+    for (const auto& t : timers_)
+        if (!t.dead && t.target == target) return t.paused;
+    for (const auto& e : updates_)
+        if (!e.dead && e.target == target) return e.paused;
+    return false;
+}
+
+void Scheduler::runTimer(std::size_t i, float dt) {
+    timers_[i].elapsed += dt;
+    // A large delta may cover several intervals; each gets its own call.
+    for (;;) {
+        Timer& t = timers_[i];
+        if (t.dead || t.paused) return;
+        double threshold = t.delayDone ? t.interval : t.delay;
+        if (t.elapsed + kEpsilon < threshold) return;
+        float passed = static_cast<float>(t.delayDone ? t.interval : t.elapsed);
+        if (t.delayDone && t.interval <= 0) {
+            passed = static_cast<float>(t.elapsed);
+            t.elapsed = 0;
+        } else {
+            t.elapsed -= threshold;
+            if (t.elapsed < 0) t.elapsed = 0;
+        }
+        t.delayDone = true;
+        bool last = t.repeat == 0;
+        if (!last && t.repeat != kRepeatForever) --t.repeat;
+        if (last) t.dead = true, dirty_ = true;
+        // Copy what is called: the vector may grow inside the call.
+        if (t.function) {
+            auto fn = t.function;
+            fn(passed);
+        } else {
+            Callback<float> cb = t.callback;
+            cb(passed);
+        }
+        if (last) return;
+        if (timers_[i].interval <= 0) return;  // once per tick
+    }
+}
+
+void Scheduler::tick(float dt) {
+    dt *= timeScale_;
+    ticking_ = true;
+    std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (updates_[i].dead || updates_[i].paused) continue;
+        Callback<float> cb = updates_[i].update;
+        cb(dt);
+    }
+    count = timers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (timers_[i].dead || timers_[i].paused) continue;
+        runTimer(i, dt);
+    }
+    ticking_ = false;
+    compact();
+}
+
+void Scheduler::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+                   updates_.end());
+    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+    });
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+                  timers_.end());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the scene graph draws through. The platform layer implements it (a window, a software
+// surface for screenshots); headless runs attach none and nothing is drawn.
+#include "engine/base/Geometry.h"
+
+class Texture;  // defined by the resource layer
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame(const Color4& clear) = 0;   // start of a frame's drawing
+    virtual void endFrame() = 0;                        // present / finish the frame
+
+    // A solid rectangle given in the node's own space (`local`), placed by `world`.
+    virtual void fillRect(const Transform& world, const Rect& local, const Color4& color) = 0;
+
+    // A part of a texture: `source` in texture pixels (origin top left), drawn into `local`
+    // (node space, points) and placed by `world`; `tint` multiplies the texels, alpha included.
+    virtual void drawTexture(const Texture& texture, const Rect& source, bool rotated,
+                             const Transform& world, const Rect& local, const Color4& tint) = 0;
+
+    // Clip later drawing to a rectangle in design space (nested clips intersect).
+    virtual void pushClip(const Rect& designRect) = 0;
+    virtual void popClip() = 0;
+};

@@ -1,0 +1,79 @@
+#include "EngineFixture.h"
+#include "engine/scene/Transition.h"
+
+namespace {
+
+class SceneStack : public ::testing::Test {
+protected:
+    void SetUp() override { Director::instance().reset(); }
+    void TearDown() override { Director::instance().reset(); }
+
+    // A scene whose hooks (and its child's) go into the journal.
+    Scene* journalScene(const std::string& name) {
+        Scene* s = Scene::create();
+        s->addChild(JournalNode::create(&journal, name));
+        return s;
+    }
+    std::vector<std::string> take() {
+        auto j = journal;
+        journal.clear();
+        return j;
+    }
+    std::vector<std::string> journal;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneStack, PushReplacePopTakeEffectNextFrame) {
+    Director& d = Director::instance();
+    Scene* a = journalScene("a");
+    d.runWithScene(a);
+    EXPECT_EQ(d.runningScene(), nullptr);
+    d.mainLoopStep();
+    EXPECT_EQ(d.runningScene(), a);
+    EXPECT_EQ(take(), (Lines{"a.enter", "a.enterFinished"}));
+
+    Scene* b = journalScene("b");
+    d.pushScene(b);
+    d.mainLoopStep();
+    EXPECT_EQ(d.sceneStackSize(), 2u);
+    EXPECT_EQ(take(), (Lines{"a.exitStarting", "a.exit", "b.enter", "b.enterFinished"}));
+
+    Scene* c = journalScene("c");
+    d.replaceScene(c);
+    d.mainLoopStep();
+    EXPECT_EQ(d.sceneStackSize(), 2u);
+    EXPECT_EQ(take(), (Lines{"b.exitStarting", "b.exit", "c.enter", "c.enterFinished"}));
+
+    d.popScene();
+    d.mainLoopStep();
+    EXPECT_EQ(d.runningScene(), a);
+    EXPECT_EQ(take(), (Lines{"c.exitStarting", "c.exit", "a.enter", "a.enterFinished"}));
+    EXPECT_FALSE(d.ended());
+    d.popScene();
+    EXPECT_TRUE(d.ended());
+}
+
+TEST_F(SceneStack, TransitionHooksComeInOrderAndOnTime) {
+    Director& d = Director::instance();
+    d.runWithScene(journalScene("old"));
+    d.mainLoopStep();
+    take();
+    Scene* fresh = journalScene("new");
+    d.replaceScene(TurnOffTilesTransition::create(0.5f, fresh));
+    d.mainLoopStep();  // the transition starts: one tick of its 30 has passed
+    EXPECT_EQ(take(), (Lines{"old.exitStarting", "new.enter"}));
+    EXPECT_FALSE(d.touchDispatcher().isEnabled());
+    d.runFrames(28);
+    EXPECT_TRUE(take().empty());
+    d.mainLoopStep();  // the 30th tick: 0.5 s
+    EXPECT_EQ(take(), (Lines{"old.exit", "new.enterFinished"}));
+    d.mainLoopStep();
+    EXPECT_EQ(d.runningScene(), fresh);
+    EXPECT_EQ(d.sceneStackSize(), 1u);
+    EXPECT_TRUE(d.touchDispatcher().isEnabled());
+    d.runFrames(5);
+    EXPECT_TRUE(take().empty());  // no hook twice
+}
+
+}  // namespace
