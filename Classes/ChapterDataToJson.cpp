@@ -1,0 +1,65 @@
+#include "ChapterDataToJson.h"
+
+#include "FileCSV.h"
+
+ChapterDataToJson* ChapterDataToJson::Instance() {
+    // Until the session owns the configuration, the lookups run over an empty chapter list.
+    static std::vector<ChapterData> chapters;
+    static ChapterDataToJson* shared = [] {
+        auto* instance = new ChapterDataToJson(chapters, "data/chapterConfig.csv");
+        instance->readFile();
+        return instance;
+    }();
+    return shared;
+}
+
+ChapterDataToJson::ChapterDataToJson(std::vector<ChapterData>& chapters, const char* path)
+    : chapters_(&chapters), path_(path) {}
+
+ChapterDataToJson::~ChapterDataToJson() = default;
+
+bool ChapterDataToJson::readFile() {
+    std::vector<SubChapterData> rows;
+    if (!FileCSV::ReadCsvFile(path_, rows, 1)) {  // row 0 is the header
+        return false;
+    }
+    std::vector<ChapterData>& chapters = *chapters_;
+    for (SubChapterData& row : rows) {
+        if (row.largeID >= 1 && static_cast<size_t>(row.largeID) <= chapters.size()) {
+            chapters[row.largeID - 1].subChapters.push_back(std::move(row));
+        }
+    }
+    return true;
+}
+
+ChapterData* ChapterDataToJson::getChapterData(int largeID) {
+    for (ChapterData& chapter : *chapters_) {
+        if (chapter.largeID == largeID) {
+            return &chapter;
+        }
+    }
+    return nullptr;
+}
+
+SubChapterData* ChapterDataToJson::getSubChapterData(int smallID) {
+    for (ChapterData& chapter : *chapters_) {
+        for (SubChapterData& level : chapter.subChapters) {
+            if (level.smallID == smallID) {
+                return &level;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int ChapterDataToJson::getChapterRequireStarNum(int largeID) {
+    ChapterData* chapter = getChapterData(largeID);
+    return chapter == nullptr ? 0 : chapter->requireStarNum;
+}
+
+int ChapterDataToJson::getLastSmallID() {
+    if (chapters_->empty() || chapters_->back().subChapters.empty()) {
+        return 0;
+    }
+    return chapters_->back().subChapters.back().smallID;
+}
