@@ -308,7 +308,7 @@ void FrameAnimation::update(float t) {
     auto unit = static_cast<std::size_t>(std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4));
     if (unit >= total) unit = total - 1;
     int index = static_cast<int>(unit % frames.size());
-    if (index != shown_ || t >= 1) {
+    if (index != shown_) {
         shown_ = index;
         display->setDisplayFrame(frames[static_cast<std::size_t>(index)]);
     }

@@ -11,6 +11,7 @@ void Scheduler::scheduleUpdate(Ref* target, Callback<float> update, int priority
         if (!e.dead && e.target == target) return;
     }
     UpdateEntry entry{target, update, priority, nextOrder_++, paused, false};
+    ++targets_[target];
     // Keep sorted by (priority, order); new entries go after all of equal priority.
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                 [](int p, const UpdateEntry& e) { return p < e.priority; });
@@ -24,6 +25,7 @@ void Scheduler::scheduleUpdate(Ref* target, Callback<float> update, int priority
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
+    if (!hasEntries(target)) return;
     for (auto& e : updates_) {
         if (e.target == target && !e.dead) {
             e.dead = true;
@@ -50,7 +52,10 @@ const Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key
     return const_cast<Scheduler*>(this)->findTimer(target, key);
 }
 
-void Scheduler::addTimer(Timer timer) { timers_.push_back(std::move(timer)); }
+void Scheduler::addTimer(Timer timer) {
+    ++targets_[timer.target];
+    timers_.push_back(std::move(timer));
+}
 
 void Scheduler::schedule(Callback<float> callback, Ref* target, float interval, unsigned repeat, float delay,
                          bool paused) {
@@ -103,6 +108,7 @@ void Scheduler::unschedule(Ref* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAllFor(Ref* target) {
+    if (!hasEntries(target)) return;
     for (auto& t : timers_)
         if (t.target == target) t.dead = true;
     for (auto& e : updates_)
@@ -123,12 +129,14 @@ bool Scheduler::isScheduled(Callback<float> callback, Ref* target) const {
 }
 bool Scheduler::isScheduled(Ref* target, const std::string& key) const { return findTimer(target, key) != nullptr; }
 bool Scheduler::hasUpdate(Ref* target) const {
+    if (!hasEntries(target)) return false;
     for (const auto& e : updates_)
         if (!e.dead && e.target == target) return true;
     return false;
 }
 
 void Scheduler::pauseTarget(Ref* target) {
+    if (!hasEntries(target)) return;
     for (auto& t : timers_)
         if (t.target == target) t.paused = true;
     for (auto& e : updates_)
@@ -136,6 +144,7 @@ void Scheduler::pauseTarget(Ref* target) {
 }
 
 void Scheduler::resumeTarget(Ref* target) {
+    if (!hasEntries(target)) return;
     for (auto& t : timers_)
         if (t.target == target) t.paused = false;
     for (auto& e : updates_)
@@ -143,6 +152,7 @@ void Scheduler::resumeTarget(Ref* target) {
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
+    if (!hasEntries(target)) return false;
     for (const auto& t : timers_)
         if (!t.dead && t.target == target) return t.paused;
     for (const auto& e : updates_)
@@ -204,11 +214,23 @@ void Scheduler::tick(float dt) {
 void Scheduler::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.dead; }),
+    auto forget = [this](Ref* target) {
+        auto it = targets_.find(target);
+        if (it != targets_.end() && --it->second == 0) targets_.erase(it);
+    };
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [&](const UpdateEntry& e) {
+                                      if (e.dead) forget(e.target);
+                                      return e.dead;
+                                  }),
                    updates_.end());
     std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
     });
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [&](const Timer& t) {
+                                     if (t.dead) forget(t.target);
+                                     return t.dead;
+                                 }),
                   timers_.end());
 }

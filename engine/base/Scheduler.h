@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Callback.h"
@@ -83,7 +84,10 @@ private:
     void runTimer(std::size_t index, float dt);
     void compact();
 
+    bool hasEntries(Ref* target) const { return targets_.find(target) != targets_.end(); }
+
     std::vector<UpdateEntry> updates_;
+    std::unordered_map<Ref*, unsigned> targets_;  // entries (live or not yet compacted) per target
     std::vector<Timer> timers_;
     std::uint64_t nextOrder_ = 0;
     bool ticking_ = false;

@@ -163,6 +163,7 @@ Menu::~Menu() {
     if (registered_) dispatcher().removeHandler(this);
 }
 
+void Menu::addItem(MenuItem* item) { addChild(item); }
 void Menu::addItem(MenuItem* item, int z, int tag) { addChild(item, z, tag); }
 
 void Menu::setTouchPriority(int priority) {
@@ -227,7 +228,8 @@ void Menu::touchEnded(const Touch& touch) {
     if (!item) return;
     item->retain();  // the callback may remove the menu and its items
     item->unselected();
-    item->activate();
+    // Only a release on the item itself counts (the end may come without a move before it).
+    if (itemAt(touch.location) == item) item->activate();
     item->release();
 }
 

@@ -85,7 +85,8 @@ public:
     bool init() override;
     ~Menu() override;
 
-    void addItem(MenuItem* item, int z = 0, int tag = kNoTag);
+    void addItem(MenuItem* item);                 // keeps the item's z and tag
+    void addItem(MenuItem* item, int z, int tag);
     void setTouchPriority(int priority);
     int touchPriority() const { return priority_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }  // a disabled menu claims no touch
