@@ -67,6 +67,7 @@ TEST(AudioService, MixerBackendPlaysOnTheDummyDevice) {
     std::string dir = scratchDir("audio");
     writeText(dir + "res/audios/tick.wav", silentWav(2205));
     ResourceRootGuard guard(dir);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
     AudioService& audio = AudioService::instance();
     if (!audio.openDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
     EXPECT_FALSE(audio.isRecording());
