@@ -1,0 +1,247 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/DrawHelpers.h"
+#include "engine/render/Texture.h"
+
+namespace {
+SDL_BlendMode blendFor(bool additive) { return additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+}  // namespace
+
+BlendScope::BlendScope(Renderer& renderer, bool additive) {
+    if (!additive) return;
+    renderer_ = dynamic_cast<SdlRenderer*>(&renderer);
+    if (renderer_) renderer_->setAdditive(true);
+}
+
+BlendScope::~BlendScope() {
+    if (renderer_) renderer_->setAdditive(false);
+}
+
+SdlRenderer* SdlRenderer::createSoftware(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logLine("cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logLine("cannot make a software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return new SdlRenderer(renderer, surface);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {
+    ownsRenderer_ = false;
+    presents_ = true;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), ownsRenderer_(true) {
+    viewport_ = {0, 0, outputWidth(), outputHeight()};
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures made for this renderer must go before it does.
+    Texture::releaseAllHandles();
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::setViewport(const SDL_Rect& viewport, float scale) {
+    flush();
+    viewport_ = viewport;
+    scale_ = scale > 0 ? scale : 1;
+}
+
+SDL_FPoint SdlRenderer::toPixels(Vec2 design) const {
+    return {float(viewport_.x) + design.x * scale_, float(viewport_.y + viewport_.h) - design.y * scale_};
+}
+
+void SdlRenderer::beginFrame(const Color4& clear) {
+    stats_ = Stats();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &viewport_);
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (presents_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::setAdditive(bool additive) { additive_ = additive; }
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    if (batchTexture_) {
+        // The vertices carry the tint; the texture's own modulation must not add to it.
+        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTexture_, 255);
+        SDL_SetTextureBlendMode(batchTexture_, blendFor(batchAdditive_));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blendFor(batchAdditive_));
+    }
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size())) != 0) {
+        logLine("geometry failed: %s", SDL_GetError());
+    }
+    ++stats_.geometryCalls;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                            SDL_Color color) {
+    if (!indices_.empty() && (texture != batchTexture_ || additive_ != batchAdditive_)) flush();
+    batchTexture_ = texture;
+    batchAdditive_ = additive_;
+    int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{corners[i], color, uv[i]});
+    for (int index : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + index);
+    ++stats_.geometryQuads;
+}
+
+void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Color4& color) {
+    if (color.a == 0) return;
+    SDL_FPoint corners[4] = {toPixels(world.apply(local.origin)), toPixels(world.apply({local.maxX(), local.minY()})),
+                             toPixels(world.apply({local.maxX(), local.maxY()})),
+                             toPixels(world.apply({local.minX(), local.maxY()}))};
+    if (world.b == 0 && world.c == 0) {
+        flush();
+        float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+        float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+        SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, blendFor(additive_));
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        ++stats_.fills;
+        return;
+    }
+    SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    queueQuad(nullptr, corners, uv, SDL_Color{color.r, color.g, color.b, color.a});
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world,
+                              const Rect& local, const Color4& tint) {
+    if (tint.a == 0 || local.size.width == 0 || local.size.height == 0) return;
+    SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_);
+    if (!handle) return;
+
+    if (world.b == 0 && world.c == 0 && !rotated) {
+        flush();
+        SDL_FPoint lowLeft = toPixels(world.apply(local.origin));
+        SDL_FPoint upRight = toPixels(world.apply({local.maxX(), local.maxY()}));
+        int flip = SDL_FLIP_NONE;
+        if (upRight.x < lowLeft.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (upRight.y > lowLeft.y) flip |= SDL_FLIP_VERTICAL;  // y up in design, down in pixels
+        SDL_FRect dest{std::min(lowLeft.x, upRight.x), std::min(lowLeft.y, upRight.y), std::fabs(upRight.x - lowLeft.x),
+                       std::fabs(upRight.y - lowLeft.y)};
+        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
+        SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(handle, tint.a);
+        SDL_SetTextureBlendMode(handle, blendFor(additive_));
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, handle, &src, &dest);
+        } else {
+            SDL_RenderCopyExF(renderer_, handle, &src, &dest, 0, nullptr, SDL_RendererFlip(flip));
+        }
+        ++stats_.copies;
+        return;
+    }
+
+    SDL_FPoint corners[4] = {toPixels(world.apply(local.origin)), toPixels(world.apply({local.maxX(), local.minY()})),
+                             toPixels(world.apply({local.maxX(), local.maxY()})),
+                             toPixels(world.apply({local.minX(), local.maxY()}))};
+    float w = float(texture.width()), h = float(texture.height());
+    float u0 = source.minX() / w, u1 = source.maxX() / w;
+    float vTop = source.minY() / h, vBottom = source.maxY() / h;
+    // Corners in order: lower left, lower right, upper right, upper left (node space).
+    SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    if (rotated) {
+        // Stored turned a quarter clockwise in the picture: the rectangle's width runs down.
+        u1 = source.minX() / w + source.size.height / w;
+        vBottom = source.minY() / h + source.size.width / h;
+        SDL_FPoint turned[4] = {{u0, vTop}, {u0, vBottom}, {u1, vBottom}, {u1, vTop}};
+        std::copy(turned, turned + 4, uv);
+    }
+    queueQuad(handle, corners, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
+}
+
+void SdlRenderer::pushClip(const Rect& designRect) {
+    flush();
+    SDL_FPoint a = toPixels(designRect.origin);
+    SDL_FPoint b = toPixels({designRect.maxX(), designRect.maxY()});
+    SDL_Rect rect{int(std::lround(std::min(a.x, b.x))), int(std::lround(std::min(a.y, b.y))),
+                  int(std::lround(std::fabs(b.x - a.x))), int(std::lround(std::fabs(b.y - a.y)))};
+    SDL_Rect bounded;
+    const SDL_Rect& outer = clips_.empty() ? viewport_ : clips_.back();
+    if (!SDL_IntersectRect(&rect, &outer, &bounded)) bounded = SDL_Rect{outer.x, outer.y, 0, 0};
+    clips_.push_back(bounded);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    const SDL_Rect& rect = clips_.empty() ? viewport_ : clips_.back();
+    if (rect.w <= 0 || rect.h <= 0) {
+        // SDL treats an empty clip as no clip; a one-pixel clip outside the output draws nothing.
+        SDL_Rect nowhere{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &nowhere);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+SDL_Surface* SdlRenderer::readPixels() {
+    flush();
+    int w = outputWidth(), h = outputHeight();
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+        logLine("cannot read pixels: %s", SDL_GetError());
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    SDL_Surface* pixels = readPixels();
+    if (!pixels) return false;
+    // Screenshots are opaque, as the screen is.
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    bool ok = IMG_SavePNG(pixels, path.c_str()) == 0;
+    if (!ok) logLine("cannot write %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(pixels);
+    return ok;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The renderer on SDL2's 2D API, for a window or, headless, an offscreen software surface.
+//
+// What it does:
+// - every picture is a textured quad placed by its node's world transform, tinted by colour
+//   and opacity;
+// - quads without rotation or skew take SDL's plain copy (much cheaper in the software
+//   renderer); rotated or skewed ones go through SDL_RenderGeometry, and consecutive quads of
+//   one texture and blend mode are sent in one geometry call;
+// - solid rectangles, clipping to design rectangles, additive blending on request;
+// - design space (points, y up) is mapped into a viewport (pixels, y down) with a scale, and
+//   whatever lies outside the viewport is left black (letterboxing).
+// It owns the SDL renderer's draw colour, blend mode and clip rectangle during a frame.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+#if !SDL_VERSION_ATLEAST(2, 0, 18)
+#error "the renderer needs SDL 2.0.18 or later (SDL_RenderGeometry)"
+#endif
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws into a fresh RGBA surface of width x height pixels; null when SDL refuses.
+    static SdlRenderer* createSoftware(int width, int height);
+    // Draws through `renderer` (a window's), which stays owned by the caller.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Where design space lands: `viewport` in output pixels, `scale` pixels per design point.
+    // The default is the whole output at scale 1.
+    void setViewport(const SDL_Rect& viewport, float scale);
+    const SDL_Rect& viewport() const { return viewport_; }
+    float scale() const { return scale_; }
+    // Output size in pixels.
+    int outputWidth() const;
+    int outputHeight() const;
+
+    void beginFrame(const Color4& clear) override;
+    void endFrame() override;
+    void fillRect(const Transform& world, const Rect& local, const Color4& color) override;
+    void drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world,
+                     const Rect& local, const Color4& tint) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+
+    // Later pictures add to what is below (true) or blend over it (false, the default).
+    void setAdditive(bool additive);
+    bool additive() const { return additive_; }
+    // Presents the frame at endFrame (window renderers; off for software surfaces).
+    void setPresents(bool presents) { presents_ = presents; }
+
+    // Sends any pending batch to SDL.
+    void flush();
+    // The current output as a new RGBA surface (caller frees); null on failure.
+    SDL_Surface* readPixels();
+    // Writes the current output as a PNG; false and a log line on failure.
+    bool savePng(const std::string& path);
+    // The software surface (null for window renderers).
+    SDL_Surface* surface() const { return surface_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    struct Stats {
+        int copies = 0;            // plain copies
+        int geometryCalls = 0;     // SDL_RenderGeometry calls
+        int geometryQuads = 0;     // quads sent through them
+        int fills = 0;             // solid rectangles
+    };
+    // Counts since the last beginFrame.
+    const Stats& stats() const { return stats_; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_FPoint toPixels(Vec2 design) const;
+    void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;   // owned, software only
+    bool ownsRenderer_;
+    bool presents_ = false;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    float scale_ = 1;
+    bool additive_ = false;
+    std::vector<SDL_Rect> clips_;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchAdditive_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Stats stats_;
+};

@@ -1,0 +1,77 @@
+#include "engine/resources/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtil.h"
+#include "engine/resources/Plist.h"
+#include "engine/resources/SpriteSheet.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plistName) {
+    if (hasSheet(plistName)) return true;
+    PlistValue root;
+    if (!PlistValue::load(plistName, root)) return false;
+    SpriteSheet sheet;
+    std::string error;
+    if (!SpriteSheet::read(root, sheet, error)) {
+        logLine("bad sprite sheet %s: %s", plistName.c_str(), error.c_str());
+        return false;
+    }
+    std::string textureName = FileUtil::isAbsolute(sheet.texture) ? sheet.texture
+                                                                   : FileUtil::directoryOf(plistName) + sheet.texture;
+    Texture* texture = TextureCache::instance().get(textureName);
+    if (!texture) {
+        logLine("sprite sheet %s: no picture %s", plistName.c_str(), textureName.c_str());
+        return false;
+    }
+    for (const SheetFrameRecord& record : sheet.frames) {
+        if (record.x + record.width > texture->width() || record.y + record.height > texture->height()) {
+            logLine("sprite sheet %s: frame %s lies outside the picture", plistName.c_str(), record.name.c_str());
+            continue;
+        }
+        if (hasFrame(record.name)) logLine("sprite sheet %s replaces frame %s", plistName.c_str(), record.name.c_str());
+        SpriteFrame* frame = SpriteFrame::create(
+            texture, Rect(float(record.x), float(record.y), float(record.width), float(record.height)), false,
+            Vec2(record.offsetX, record.offsetY), Size(float(record.sourceWidth), float(record.sourceHeight)));
+        frame->setName(record.name);
+        addFrame(record.name, frame);
+    }
+    sheets_.insert(plistName);
+    return true;
+}
+
+void SpriteFrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
+    if (!frame) return;
+    frame->retain();
+    auto found = frames_.find(name);
+    if (found != frames_.end()) {
+        found->second->release();
+        found->second = frame;
+    } else {
+        frames_[name] = frame;
+    }
+}
+
+SpriteFrame* SpriteFrameCache::frame(const std::string& name) const {
+    auto found = frames_.find(name);
+    return found == frames_.end() ? nullptr : found->second;
+}
+
+void SpriteFrameCache::removeFrame(const std::string& name) {
+    auto found = frames_.find(name);
+    if (found == frames_.end()) return;
+    found->second->release();
+    frames_.erase(found);
+}
+
+void SpriteFrameCache::clear() {
+    for (auto& entry : frames_) entry.second->release();
+    frames_.clear();
+    sheets_.clear();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Sprite frames by name, registered from sprite sheets (see docs/DATA_FORMATS.md). The cache
+// holds a reference to every frame; the pictures live in the texture cache.
+#include <map>
+#include <set>
+#include <string>
+
+class SpriteFrame;
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+
+    // Registers every frame of the sheet `plistName` (a resource name); the picture is looked
+    // up beside the .plist. Loading a sheet again does nothing. False (and a log line) when the
+    // sheet or its picture cannot be read; frames that lie outside the picture are skipped.
+    bool addSheet(const std::string& plistName);
+    bool hasSheet(const std::string& plistName) const { return sheets_.count(plistName) != 0; }
+    // Registers one frame under `name` (replacing any other of that name).
+    void addFrame(const std::string& name, SpriteFrame* frame);
+    // The frame called `name`, or null.
+    SpriteFrame* frame(const std::string& name) const;
+    bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    std::size_t frameCount() const { return frames_.size(); }
+    void removeFrame(const std::string& name);
+    // Forgets every frame and sheet.
+    void clear();
+
+private:
+    SpriteFrameCache() = default;
+    std::map<std::string, SpriteFrame*> frames_;
+    std::set<std::string> sheets_;
+};

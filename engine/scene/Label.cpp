@@ -1,0 +1,220 @@
+#include "engine/scene/Label.h"
+
+#include <SDL_ttf.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/render/DrawHelpers.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtil.h"
+
+namespace {
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TTF_Font* openFont(const std::string& path, int size) {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    auto key = std::make_pair(path, size);
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logLine("no font rendering: %s", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font) logLine("cannot open font %s: %s", path.c_str(), TTF_GetError());
+    fonts[key] = font;
+    return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Splits at line breaks, then wraps each paragraph at `width` pixels (0 = no wrapping) at
+// spaces; a single word wider than the width stays whole on its line.
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (width <= 0 || textWidth(font, paragraph) <= width) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            size_t at = 0;
+            while (at <= paragraph.size()) {
+                size_t space = paragraph.find(' ', at);
+                std::string word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && textWidth(font, candidate) > width) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                if (space == std::string::npos) break;
+                at = space + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+}  // namespace
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
+                     TextAlign align, VerticalAlign verticalAlign) {
+    Label* label = new Label;
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->text_ = text;
+    label->fontName_ = fontName;
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->align_ = align;
+    label->verticalAlign_ = verticalAlign;
+    label->render();
+    label->autorelease();
+    return label;
+}
+
+Label::~Label() = default;
+
+std::string Label::resolveFont(const std::string& fontName) {
+    if (!fontName.empty()) {
+        FileUtil& files = FileUtil::instance();
+        for (const std::string& candidate : {fontName, "res/fonts/" + fontName + ".ttf", "res/fonts/" + fontName}) {
+            std::string path = files.fullPath(candidate);
+            if (!path.empty()) return path;
+        }
+        std::string system = "/usr/share/fonts/truetype/dejavu/" + fontName + ".ttf";
+        if (fileExists(system)) return system;
+    }
+    return kFallbackFont;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    render();
+}
+
+void Label::setFontName(const std::string& fontName) {
+    fontName_ = fontName;
+    render();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    render();
+}
+
+void Label::setDimensions(Size dimensions) {
+    dimensions_ = dimensions;
+    render();
+}
+
+void Label::setAlignment(TextAlign align) {
+    align_ = align;
+    render();
+}
+
+void Label::setVerticalAlignment(VerticalAlign align) {
+    verticalAlign_ = align;
+    render();
+}
+
+void Label::setOutline(Color3 color, int thickness) {
+    outlineColor_ = color;
+    outline_ = std::max(0, thickness);
+    render();
+}
+
+void Label::setColor(Color3 color) {
+    if (color == color_) return;
+    Node::setColor(color);
+    render();
+}
+
+void Label::render() {
+    texture_.reset();
+    lines_.clear();
+    int pixelSize = std::max(1, int(std::lround(fontSize_)));
+    TTF_Font* font = openFont(resolveFont(fontName_), pixelSize);
+    if (!font) font = openFont(kFallbackFont, pixelSize);
+    if (!font) {
+        setContentSize(dimensions_);
+        return;
+    }
+    lines_ = layoutLines(font, text_, int(dimensions_.width));
+    int lineSkip = TTF_FontLineSkip(font);
+    int textW = 0;
+    for (const std::string& line : lines_) textW = std::max(textW, textWidth(font, line));
+    int blockW = textW + 2 * outline_;
+    int blockH = int(lines_.size()) * lineSkip + 2 * outline_;
+    int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : blockW;
+    int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : blockH;
+    setContentSize(Size(float(boxW), float(boxH)));
+    if (text_.empty() || boxW <= 0 || boxH <= 0) return;
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, 0);
+    int top = 0;
+    if (verticalAlign_ == VerticalAlign::Center) top = (boxH - blockH) / 2;
+    if (verticalAlign_ == VerticalAlign::Bottom) top = boxH - blockH;
+    SDL_Color ink{color_.r, color_.g, color_.b, 255};
+    SDL_Color rim{outlineColor_.r, outlineColor_.g, outlineColor_.b, 255};
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].empty()) continue;
+        int w = textWidth(font, lines_[i]) + 2 * outline_;
+        int x = 0;
+        if (align_ == TextAlign::Center) x = (boxW - w) / 2;
+        if (align_ == TextAlign::Right) x = boxW - w;
+        int y = top + int(i) * lineSkip;
+        if (outline_ > 0) {
+            TTF_SetFontOutline(font, outline_);
+            SDL_Surface* ring = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), rim);
+            TTF_SetFontOutline(font, 0);
+            if (ring) {
+                // The first layer is copied as it is: blending onto the empty canvas would
+                // darken the anti-aliased edges.
+                SDL_SetSurfaceBlendMode(ring, SDL_BLENDMODE_NONE);
+                SDL_Rect at{x, y, ring->w, ring->h};
+                SDL_BlitSurface(ring, nullptr, canvas, &at);
+                SDL_FreeSurface(ring);
+            }
+        }
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), ink);
+        if (glyphs) {
+            if (outline_ == 0) SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x + outline_, y + outline_, glyphs->w, glyphs->h};
+            SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    texture_.reset(Texture::fromSurface(canvas, "text:" + text_));
+}
+
+void Label::draw(Renderer& renderer, const Transform& world, float opacity) {
+    if (!texture_) return;
+    Rect source(0, 0, float(texture_->width()), float(texture_->height()));
+    renderer.drawTexture(*texture_, source, false, world, Rect(0, 0, source.size.width, source.size.height),
+                         tintOf(Color3::White, opacity));
+}
