@@ -11,6 +11,13 @@
 
 namespace {
 SDL_BlendMode blendFor(bool additive) { return additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+// Rotation by whole quarter turns leaves float dust (cos 90° is not 0); ignore it.
+bool negligible(float v, const Transform& t) {
+    return std::fabs(v) <= 1e-5f * (std::fabs(t.a) + std::fabs(t.b) + std::fabs(t.c) + std::fabs(t.d));
+}
+bool axisAligned(const Transform& t) { return negligible(t.b, t) && negligible(t.c, t); }
+bool quarterTurned(const Transform& t) { return negligible(t.a, t) && negligible(t.d, t); }
 }  // namespace
 
 BlendScope::BlendScope(Renderer& renderer, bool additive) {
@@ -131,7 +138,7 @@ void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Colo
     SDL_FPoint corners[4] = {toPixels(world.apply(local.origin)), toPixels(world.apply({local.maxX(), local.minY()})),
                              toPixels(world.apply({local.maxX(), local.maxY()})),
                              toPixels(world.apply({local.minX(), local.maxY()}))};
-    if (world.b == 0 && world.c == 0) {
+    if (axisAligned(world)) {
         flush();
         float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
         float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
@@ -152,7 +159,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_);
     if (!handle) return;
 
-    if (world.b == 0 && world.c == 0 && !rotated) {
+    if (axisAligned(world) && !rotated) {
         flush();
         SDL_FPoint lowLeft = toPixels(world.apply(local.origin));
         SDL_FPoint upRight = toPixels(world.apply({local.maxX(), local.maxY()}));
@@ -177,6 +184,25 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     SDL_FPoint corners[4] = {toPixels(world.apply(local.origin)), toPixels(world.apply({local.maxX(), local.minY()})),
                              toPixels(world.apply({local.maxX(), local.maxY()})),
                              toPixels(world.apply({local.minX(), local.maxY()}))};
+    if (quarterTurned(world) && !rotated) {
+        // A quarter turn: SDL's software geometry takes such a quad for a plain rectangle and
+        // loses the turn, so it goes through a rotated copy instead (exact for quarter turns).
+        SDL_FPoint xRun{corners[1].x - corners[0].x, corners[1].y - corners[0].y};   // texture x
+        SDL_FPoint yRun{corners[0].x - corners[3].x, corners[0].y - corners[3].y};   // texture y (down)
+        double angle = xRun.y > 0 ? 90 : 270;
+        bool yWanted = angle == 90 ? yRun.x < 0 : yRun.x > 0;
+        float w = std::fabs(xRun.y), h = std::fabs(yRun.x);
+        float cx = (corners[0].x + corners[2].x) / 2, cy = (corners[0].y + corners[2].y) / 2;
+        SDL_FRect dest{cx - w / 2, cy - h / 2, w, h};
+        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
+        flush();
+        SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(handle, tint.a);
+        SDL_SetTextureBlendMode(handle, blendFor(additive_));
+        SDL_RenderCopyExF(renderer_, handle, &src, &dest, angle, nullptr, yWanted ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL);
+        ++stats_.copies;
+        return;
+    }
     float w = float(texture.width()), h = float(texture.height());
     float u0 = source.minX() / w, u1 = source.maxX() / w;
     float vTop = source.minY() / h, vBottom = source.maxY() / h;

@@ -166,8 +166,8 @@ void Label::render() {
     int lineSkip = TTF_FontLineSkip(font);
     int textW = 0;
     for (const std::string& line : lines_) textW = std::max(textW, textWidth(font, line));
-    int blockW = textW + 2 * outline_;
-    int blockH = int(lines_.size()) * lineSkip + 2 * outline_;
+    int blockW = text_.empty() ? 0 : textW + 2 * outline_;
+    int blockH = text_.empty() ? 0 : int(lines_.size()) * lineSkip + 2 * outline_;
     int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : blockW;
     int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : blockH;
     setContentSize(Size(float(boxW), float(boxH)));

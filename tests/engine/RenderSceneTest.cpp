@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ResTestFiles.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba pixelAt(SDL_Surface* surface, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};  // RGBA32 is byte order R, G, B, A
+}
+
+// Probes in design space (y up) on a 100 x 100 output at scale 1.
+::testing::AssertionResult near(SDL_Surface* s, float x, float y, Rgba want, int tolerance = 4) {
+    Rgba got = pixelAt(s, int(x), 99 - int(y));
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << x << "," << y << ") got " << got.r << "," << got.g << ","
+                                         << got.b << " want " << want.r << "," << want.g << "," << want.b;
+}
+
+// A 20 x 10 red picture whose right-most 4 columns are green: the marker shows which way the
+// sprite's own +x ends up.
+Texture* markedTexture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_Rect marker{16, 0, 4, 10};
+    SDL_FillRect(s, &marker, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    return TextureCache::instance().add("test:marked", s);
+}
+
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer_.reset(SdlRenderer::createSoftware(100, 100));
+        ASSERT_NE(renderer_, nullptr);
+        root_ = Node::create();
+        root_->retain();
+    }
+    void TearDown() override {
+        root_->release();
+        AutoreleasePool::instance().drain();
+        renderer_.reset();
+    }
+    SDL_Surface* draw() {
+        renderer_->beginFrame(Color4(0, 0, 0, 255));
+        root_->visit(*renderer_, Transform::identity());
+        renderer_->endFrame();
+        return renderer_->surface();
+    }
+    std::unique_ptr<SdlRenderer> renderer_;
+    Node* root_ = nullptr;
+};
+}  // namespace
+
+TEST_F(RenderScene, PlainSpriteLandsOnItsPixelsWithTheCopyPath) {
+    Sprite* sprite = Sprite::createWithTexture(markedTexture());
+    sprite->setPosition(50, 50);
+    root_->addChild(sprite);
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(s, 42, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(near(s, 58, 50, {0, 255, 0, 255})) << "the marker on the right";
+    EXPECT_TRUE(near(s, 50, 56, {0, 0, 0, 255})) << "above the 10-high sprite";
+    EXPECT_TRUE(near(s, 61, 50, {0, 0, 0, 255}));
+    EXPECT_EQ(renderer_->stats().copies, 1);
+    EXPECT_EQ(renderer_->stats().geometryQuads, 0);
+}
+
+TEST_F(RenderScene, RotatedFadedSpriteTurnsClockwiseAndBlends) {
+    Sprite* sprite = Sprite::createWithTexture(markedTexture());
+    sprite->setPosition(50, 50);
+    sprite->setRotation(90);  // clockwise: the sprite's +x now points down
+    sprite->setOpacity(128);
+    root_->addChild(sprite);
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(s, 50, 55, {128, 0, 0, 255})) << "half-transparent red over black";
+    EXPECT_TRUE(near(s, 50, 42, {0, 128, 0, 255})) << "the marker ends up below the centre";
+    EXPECT_TRUE(near(s, 57, 50, {0, 0, 0, 255})) << "no longer 20 wide";
+    EXPECT_TRUE(near(s, 50, 62, {0, 0, 0, 255})) << "but 20 high";
+    EXPECT_EQ(renderer_->stats().geometryQuads, 0) << "quarter turns are exact copies";
+
+    sprite->setRotation(45);
+    s = draw();
+    EXPECT_TRUE(near(s, 50 + 6, 50 - 6, {0, 128, 0, 255})) << "the marker to the lower right";
+    EXPECT_TRUE(near(s, 50 - 4, 50 + 4, {128, 0, 0, 255}));
+    EXPECT_TRUE(near(s, 50 + 6, 50 + 6, {0, 0, 0, 255})) << "nothing to the upper right";
+    EXPECT_EQ(renderer_->stats().copies, 0);
+    EXPECT_EQ(renderer_->stats().geometryQuads, 1);
+}
+
+TEST_F(RenderScene, TransformsColourAndFlipCombine) {
+    struct Case {
+        const char* name;
+        void (*setup)(Sprite*, Node* parent);
+        Vec2 probe;
+        Rgba want;
+    } cases[] = {
+        {"flipped x puts the marker left", [](Sprite* s, Node*) { s->setFlipX(true); }, {42, 50}, {0, 255, 0, 255}},
+        {"flipped y keeps it right", [](Sprite* s, Node*) { s->setFlipY(true); }, {58, 50}, {0, 255, 0, 255}},
+        {"scale 2 doubles the size", [](Sprite* s, Node*) { s->setScale(2); }, {30, 50}, {255, 0, 0, 255}},
+        {"colour multiplies", [](Sprite* s, Node*) { s->setColor(Color3(128, 255, 255)); }, {42, 50}, {128, 0, 0, 255}},
+        {"parent rotation applies", [](Sprite*, Node* p) { p->setRotation(-90); }, {50, 58}, {0, 255, 0, 255}},
+        {"parent opacity cascades",
+         [](Sprite*, Node* p) {
+             p->setCascadesOpacity(true);
+             p->setOpacity(64);
+         },
+         {42, 50},
+         {64, 0, 0, 255}},
+        {"anchor at the lower left", [](Sprite* s, Node*) { s->setAnchorPoint({0, 0}); }, {52, 52}, {255, 0, 0, 255}},
+    };
+    Texture* texture = markedTexture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root_->removeAllChildren();
+        Node* parent = Node::create();
+        parent->setPosition(50, 50);
+        root_->addChild(parent);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        parent->addChild(sprite);
+        c.setup(sprite, parent);
+        EXPECT_TRUE(near(draw(), c.probe.x, c.probe.y, c.want));
+    }
+}
+
+TEST_F(RenderScene, RotatedQuadsOfOneTextureShareAGeometryCall) {
+    Texture* texture = markedTexture();
+    for (int i = 0; i < 5; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(20 + 15 * i, 50);
+        sprite->setRotation(30);
+        root_->addChild(sprite);
+    }
+    ColorLayer* layer = ColorLayer::create(Color4(0, 0, 255, 255), 10, 10);
+    root_->addChild(layer);  // a fill ends the batch
+    Sprite* last = Sprite::createWithTexture(texture);
+    last->setRotation(45);
+    root_->addChild(last);
+    SDL_Surface* s = draw();
+    EXPECT_EQ(renderer_->stats().geometryQuads, 6);
+    EXPECT_EQ(renderer_->stats().geometryCalls, 2);
+    EXPECT_TRUE(near(s, 5, 95 - 90, {0, 0, 255, 255})) << "colour layer at the lower left";
+}
+
+TEST_F(RenderScene, NineSliceKeepsCornersAndProgressBarShowsItsPart) {
+    // 9 x 9 picture: 3-pixel white corners and edges, a red centre.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 9, 9, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 255, 255, 255));
+    SDL_Rect centre{3, 3, 3, 3};
+    SDL_FillRect(pic, &centre, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
+    Texture* texture = TextureCache::instance().add("test:panel", pic);
+    NineSlice* slice = NineSlice::createWithFrame(SpriteFrame::create(texture, Rect(0, 0, 9, 9)), Rect(3, 3, 3, 3));
+    slice->setPreferredSize(Size(40, 20));
+    slice->setPosition(30, 70);
+    root_->addChild(slice);
+
+    ProgressBar* bar = ProgressBar::create(Sprite::createWithTexture(markedTexture()));
+    bar->setPosition(50, 30);
+    bar->setPercentage(25);
+    root_->addChild(bar);
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(s, 30, 70, {255, 0, 0, 255})) << "stretched centre";
+    EXPECT_TRUE(near(s, 11, 61, {255, 255, 255, 255})) << "corner keeps 3 pixels";
+    EXPECT_TRUE(near(s, 14, 70, {255, 0, 0, 255})) << "centre starts 3 pixels in";
+    EXPECT_TRUE(near(s, 30, 79, {255, 255, 255, 255})) << "top edge";
+    EXPECT_TRUE(near(s, 41, 30, {255, 0, 0, 255})) << "first quarter of the bar";
+    EXPECT_TRUE(near(s, 47, 30, {0, 0, 0, 255})) << "the rest is not drawn";
+    EXPECT_EQ(bar->shownRect(), Rect(0, 0, 5, 10));
+    bar->setMidpoint({1, 0.5f});
+    EXPECT_EQ(bar->shownRect(), Rect(15, 0, 5, 10)) << "a right mid-point fills from the right";
+    bar->setPercentage(150);
+    EXPECT_EQ(bar->percentage(), 100);
+}
+
+TEST_F(RenderScene, ClipAndViewportMapDesignSpace) {
+    renderer_->setViewport(SDL_Rect{25, 0, 50, 100}, 0.5f);  // a 100 x 200 design box, letterboxed
+    ColorLayer* layer = ColorLayer::create(Color4(255, 255, 255, 255), 100, 200);
+    root_->addChild(layer);
+    SDL_Surface* s = draw();
+    EXPECT_EQ(pixelAt(s, 10, 50).r, 0) << "left bar stays black";
+    EXPECT_EQ(pixelAt(s, 90, 50).r, 0) << "right bar stays black";
+    EXPECT_EQ(pixelAt(s, 50, 50).r, 255);
+    renderer_->beginFrame(Color4(0, 0, 0, 255));
+    renderer_->pushClip(Rect(0, 0, 100, 100));  // lower half of the design box
+    layer->visit(*renderer_, Transform::identity());
+    renderer_->popClip();
+    renderer_->endFrame();
+    EXPECT_EQ(pixelAt(s, 50, 25).r, 0) << "upper half clipped away";
+    EXPECT_EQ(pixelAt(s, 50, 75).r, 255);
+}
