@@ -7,13 +7,12 @@
 
 namespace {
 
-// Start of the number in `text`: past leading white space and a '+' sign.
-const char* numberStart(const std::string& text) {
-    const char* p = text.c_str();
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) {
+// Start of the number in [p, end): past leading white space and a '+' sign.
+const char* numberStart(const char* p, const char* end) {
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) {
         ++p;
     }
-    if (*p == '+' && p[1] != '-') {
+    if (p + 1 < end && *p == '+' && p[1] != '-') {
         ++p;
     }
     return p;
@@ -31,13 +30,12 @@ void StringUtil::trim(std::string& text) {
     text = text.substr(first, last - first + 1);
 }
 
-bool StringUtil::StrToNumber(const std::string& text, int& out, TypeCategoryBase) {
-    const char* p = numberStart(text);
-    const char* end = text.c_str() + text.size();
+bool StringUtil::StrToNumber(const char* begin, const char* end, int& out) {
+    const char* p = numberStart(begin, end);
     long long v = 0;
     auto res = std::from_chars(p, end, v);
     if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc() && (v > INT_MAX || v < INT_MIN))) {
-        out = (*p == '-') ? INT_MIN : INT_MAX;  // saturate like stream extraction
+        out = (p < end && *p == '-') ? INT_MIN : INT_MAX;  // saturate like stream extraction
     } else if (res.ec != std::errc()) {
         out = 0;
     } else {
@@ -46,13 +44,20 @@ bool StringUtil::StrToNumber(const std::string& text, int& out, TypeCategoryBase
     return true;
 }
 
-bool StringUtil::StrToNumber(const std::string& text, float& out, TypeCategoryBase) {
-    const char* p = numberStart(text);
-    const char* end = text.c_str() + text.size();
+bool StringUtil::StrToNumber(const char* begin, const char* end, float& out) {
+    const char* p = numberStart(begin, end);
     float v = 0;
     auto res = std::from_chars(p, end, v, std::chars_format::general);
     out = (res.ec == std::errc()) ? v : 0.0f;
     return true;
+}
+
+bool StringUtil::StrToNumber(const std::string& text, int& out, TypeCategoryBase) {
+    return StrToNumber(text.data(), text.data() + text.size(), out);
+}
+
+bool StringUtil::StrToNumber(const std::string& text, float& out, TypeCategoryBase) {
+    return StrToNumber(text.data(), text.data() + text.size(), out);
 }
 
 bool StringUtil::NumberToStr(int value, std::string& out, TypeCategoryBase) {

@@ -4,6 +4,8 @@
 // A CSV record is bound by position: field N of its field list (TForEach.h) sits in column N - 1.
 // Number cells hold one decimal number; list cells hold numbers separated by commas (a trailing
 // comma adds nothing, an empty cell is an empty list). Non-numeric text reads as 0.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,24 +34,29 @@ public:
     // holds no number. Always true.
     static bool StrToNumber(const std::string& text, int& out, TypeCategoryBase = {});
     static bool StrToNumber(const std::string& text, float& out, TypeCategoryBase = {});
+    // The same for the characters [begin, end).
+    static bool StrToNumber(const char* begin, const char* end, int& out);
+    static bool StrToNumber(const char* begin, const char* end, float& out);
     // The comma-separated numbers of the text, appended to `out`. Always true.
     template <class T>
     static bool StrToNumber3(const std::string& text, std::vector<T>& out, TypeCategoryKnow = {}) {
-        size_t start = 0;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        out.reserve(out.size() + static_cast<size_t>(std::count(p, end, ',')) + 1);
         while (true) {
-            size_t comma = text.find(',', start);
-            if (comma == std::string::npos) {
-                if (start < text.size()) {
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+            if (comma == nullptr) {
+                if (p < end) {  // nothing after a trailing comma
                     T v{};
-                    StrToNumber(text.substr(start), v, TypeCategoryBase());
+                    StrToNumber(p, end, v);
                     out.push_back(v);
                 }
                 return true;
             }
             T v{};
-            StrToNumber(text.substr(start, comma - start), v, TypeCategoryBase());
+            StrToNumber(p, comma, v);
             out.push_back(v);
-            start = comma + 1;
+            p = comma + 1;
         }
     }
 
