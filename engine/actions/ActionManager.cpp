@@ -19,6 +19,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         if (entry) {
             // A removed entry still waiting for compaction: revive it.
             entry->dead = false;
+            entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
+                                 entry->actions.end());
         } else {
             entry = new Entry;
             entry->target = target;
@@ -39,6 +41,7 @@ void ActionManager::removeAt(Entry* entry, std::size_t index) {
     if (!action) return;
     entry->actions[index] = nullptr;
     --entry->live;
+    needsCompact_ = true;
     action->stop();
     action->release();
     if (entry->live == 0 && !entry->dead) {
@@ -142,6 +145,8 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
     std::size_t w = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];

@@ -40,5 +40,6 @@ private:
 
     std::vector<Entry*> entries_;
     std::unordered_map<Node*, Entry*> byTarget_;
+    bool needsCompact_ = false;  // something was removed since the last compaction
     int busy_ = 0;  // >0 while iterating: removals only mark, compaction waits
 };

@@ -392,15 +392,15 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
         a->retain();
-        s->actions_.push_back(a);
+        double begin = total;
         total += a->duration();
-        s->ends_.push_back(total);
+        s->steps_.push_back({a, begin, total});
     }
     s->duration_ = static_cast<float>(total);
     return autoreleased(s);
 }
 Sequence::~Sequence() {
-    for (auto* a : actions_) a->release();
+    for (auto& st : steps_) st.action->release();
 }
 void Sequence::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -411,14 +411,14 @@ void Sequence::update(float t) {
     Node* target = target_;
     if (!target) return;
     double time = t >= 1 ? static_cast<double>(duration_) : static_cast<double>(t) * duration_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* a = actions_[current_];
-        double begin = current_ ? ends_[current_ - 1] : 0.0;
+    while (current_ < steps_.size()) {
+        const Step& st = steps_[current_];
+        FiniteTimeAction* a = st.action;
         if (!currentStarted_) {
             a->startWithTarget(target);
             currentStarted_ = true;
         }
-        if (time + kEps >= ends_[current_]) {
+        if (time + kEps >= st.end) {
             a->update(1);
             if (!target_) return;  // the step stopped the whole sequence
             a->stop();
@@ -426,20 +426,20 @@ void Sequence::update(float t) {
             currentStarted_ = false;
             continue;
         }
-        double d = a->duration();
-        a->update(static_cast<float>(d > 0 ? (time - begin) / d : 1.0));
+        double d = st.end - st.begin;
+        a->update(static_cast<float>(d > 0 ? (time - st.begin) / d : 1.0));
         return;
     }
 }
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
-    current_ = actions_.size();
+    if (current_ < steps_.size() && currentStarted_) steps_[current_].action->stop();
+    current_ = steps_.size();
     currentStarted_ = false;
     IntervalAction::stop();
 }
 Action* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : actions_) copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
+    for (auto& st : steps_) copies.push_back(static_cast<FiniteTimeAction*>(st.action->clone()));
     return Sequence::create(copies);
 }
 

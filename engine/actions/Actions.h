@@ -282,8 +282,11 @@ public:
     Action* clone() const override;
 protected:
     using IntervalAction::IntervalAction;
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> ends_;      // end time of each step (seconds)
+    struct Step {
+        FiniteTimeAction* action;
+        double begin, end;           // seconds from the start of the sequence
+    };
+    std::vector<Step> steps_;
     std::size_t current_ = 0;        // the step running now
     bool currentStarted_ = false;
 };
