@@ -1,0 +1,1 @@
+#include "PlayerProp.h"

@@ -1,0 +1,144 @@
+#pragma once
+// The player's persistent state (writeData.txt in the writable directory) and every operation
+// that changes it. Operations keep the game's limits (gold at most 99999, lives 0 to 5, no
+// negative counts), announce gold, lives and prop changes on the event bus, and take a trailing
+// `save` flag: when true and something changed, the file is rewritten before they return.
+#include <string>
+#include <vector>
+
+#include "PlayerProp.h"
+#include "TForEach.h"
+#include "maxChapterInfo.h"
+#include "smallChapterInfo.h"
+
+struct ChapterData;
+
+// Event ids posted by the save data, and what their payload pointer points to.
+enum SaveEvent {
+    kSaveEventGold = 0,   // payload: SaveValueChange {old gold, new gold}
+    kSaveEventLives = 1,  // payload: SaveValueChange {old lives, new lives}
+    kSaveEventProp = 2,   // payload: SavePropChange
+};
+
+struct SaveValueChange {
+    int oldValue;
+    int newValue;
+};
+
+struct SavePropChange {
+    int bubbleType;
+    int oldNum;
+    int newNum;
+    bool oldActive;
+    bool newActive;
+};
+
+class WriteData {
+public:
+    static constexpr int kMaxGold = 99999;
+    static constexpr int kMaxHP = 5;
+    static constexpr const char* kFileName = "writeData.txt";
+
+    // The process-wide save data: constructed with the defaults, published, then loaded.
+    static WriteData* instance();
+
+    // Defaults of a fresh save; x_HP_second is the current time.
+    WriteData();
+
+    // Reads writeData.txt from the writable directory; a missing file is a first launch
+    // (init, then saved). False when the file exists but cannot be read: the state then holds
+    // the defaults overwritten by every key read before the failing one, and a copy of the
+    // unreadable file is kept as writeData.txt.bad.
+    bool loadInfo();
+    // First-launch defaults, with one progress entry per chapter of the configuration.
+    void init();
+    void init(const std::vector<ChapterData>& chapters);
+    // Writes the whole state to writeData.txt. The previous file is replaced only once the new
+    // text is completely on disk; false (and the old file untouched) when anything fails.
+    bool saveInfo();
+
+    // Full path of writeData.txt in the engine's writable directory.
+    static std::string savePath();
+
+    bool increaseGlod(int n, bool save);
+    bool deductGlod(int n, bool save);
+    bool updateHP(int delta, bool save);
+
+    bool addPropNum(int bubbleType, int n, bool save);
+    bool deductPropNum(int bubbleType, int n, bool save);
+    void activeProp(int bubbleType, int n, bool save);
+    int getPropNum(int bubbleType) const;
+    bool isActiveProp(int bubbleType) const;
+
+    maxChapterInfo* getMaxLevInfo(int largeID);
+    int countMaxLevStar(int largeID);
+    smallChapterInfo* getsmallChapterInfo(int smallID);
+
+    int getActiveSmallLevelID() const;
+    smallChapterInfo* getActiveSmallLevel();
+    int getActiveLargeLevelID();
+    maxChapterInfo* getActiveLargeLevel();
+    void updateActiveSmallLevelID(int id, bool save);
+
+    int getOpenLargeID() const;
+    void updateOpenLargeLevelID(int id, bool ignored, bool save);
+    bool isCanEnterLargeLevel(int id);
+
+    bool isPrompt(int id) const;
+    void addPrompt(int id, bool save);
+
+    bool isFirstLaunch() const;
+    bool setFirstLaunch(bool flag);
+
+    bool isTodayLotteryDraw() const;
+    void setTodayLotteryDraw(bool save);
+
+    std::string getNickName();
+    void setNickName(const std::string& name, bool save);
+
+    // Fields in file order; the record binding reads and writes them under these names.
+    int x_userid = 0;                   // user id assigned by the statistics server
+    std::vector<PlayerProp> userProp;   // props owned
+    char x_isFirstLaunch = 1;           // 0 or 1
+    std::vector<maxChapterInfo> maxLev; // progress per chapter
+    std::vector<int> prompt;            // ids of guided prompts already shown
+    int x_gold = 100;                   // 0 to 99999
+    int x_diamond = 0;                  // unused, kept at 0
+    unsigned int x_gameTime = 0;        // start of the current run, seconds since the epoch
+    int x_HP = 5;                       // lives, 0 to 5
+    unsigned int x_HP_second = 0;       // start of the current refill period, seconds since the epoch
+    std::string x_nickname;
+    int x_maxActiveLevelID = 1;         // highest small level id the player may play
+    int x_maxFinishSmallLevelID = 0;    // highest small level id ever won
+    int x_maxOpenLargeID = 1;           // highest chapter id opened
+    char x_musicFlag = 1;               // 0 or 1
+    int x_LastLotteryTime = 0;          // last free draw, seconds since the epoch
+    char x_soundFlag = 1;               // 0 or 1
+
+    static constexpr auto fields() {
+        return fieldList(field("x_userid", &WriteData::x_userid),
+                         field("userProp", &WriteData::userProp),
+                         field("x_isFirstLaunch", &WriteData::x_isFirstLaunch),
+                         field("maxLev", &WriteData::maxLev),
+                         field("prompt", &WriteData::prompt),
+                         field("x_gold", &WriteData::x_gold),
+                         field("x_diamond", &WriteData::x_diamond),
+                         field("x_gameTime", &WriteData::x_gameTime),
+                         field("x_HP", &WriteData::x_HP),
+                         field("x_HP_second", &WriteData::x_HP_second),
+                         field("x_nickname", &WriteData::x_nickname),
+                         field("x_maxActiveLevelID", &WriteData::x_maxActiveLevelID),
+                         field("x_maxFinishSmallLevelID", &WriteData::x_maxFinishSmallLevelID),
+                         field("x_maxOpenLargeID", &WriteData::x_maxOpenLargeID),
+                         field("x_musicFlag", &WriteData::x_musicFlag),
+                         field("x_LastLotteryTime", &WriteData::x_LastLotteryTime),
+                         field("x_soundFlag", &WriteData::x_soundFlag));
+    }
+
+private:
+    PlayerProp* findProp(int bubbleType);
+    const PlayerProp* findProp(int bubbleType) const;
+
+    std::string m_defaultNickName;  // built once per run, on first need
+    bool m_defaultNickNameBuilt = false;
+};
