@@ -39,8 +39,9 @@ bool Session::init() {
     bubbleHeight = 46.0f;
     JsonUtil::readJsonFile("data/gameConfig.txt", gameConfig);
     // The overrides are read before the save data is first looked at (below), so that its
-    // load already sees them.
-    testTable.readJsonFile(FileUtil::instance().writablePath("game_test.txt").c_str());
+    // load already sees them. Most runs have no such file.
+    std::string overrides = FileUtil::instance().writablePath("game_test.txt");
+    if (FileUtil::instance().exists(overrides)) testTable.readJsonFile(overrides.c_str());
     clearPromptData();
     return true;
 }

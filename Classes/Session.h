@@ -3,6 +3,7 @@
 // hand to each other (selected chapter and small level, stars of the last finished play,
 // screen and bubble metrics, whether a home map scene exists).
 #include "GameConfig.h"
+#include "StrengthEffect.h"
 #include "Table.h"
 #include "engine/base/Ref.h"
 

@@ -163,18 +163,18 @@ bool WriteData::saveInfo() {
 
 bool WriteData::increaseGlod(int n, bool save) {
     if (n < 1) return false;
-    SaveValueChange change{x_gold, static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + n, kMaxGold))};
-    x_gold = change.newValue;
-    EventServer::Instance()->fireEvent(kSaveEventGold, &change, 0);
+    int change[2] = {x_gold, static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + n, kMaxGold))};
+    x_gold = change[1];
+    EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
     if (save) saveInfo();
     return true;
 }
 
 bool WriteData::deductGlod(int n, bool save) {
     if (n <= 0 || x_gold < n) return false;
-    SaveValueChange change{x_gold, x_gold - n};
-    x_gold = change.newValue;
-    EventServer::Instance()->fireEvent(kSaveEventGold, &change, 0);
+    int change[2] = {x_gold, x_gold - n};
+    x_gold = change[1];
+    EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
     if (save) saveInfo();
     return true;
 }
@@ -183,9 +183,9 @@ bool WriteData::updateHP(int delta, bool save) {
     if (delta == 0) return true;
     long long next = static_cast<long long>(x_HP) + delta;
     if (next < 0) return false;
-    SaveValueChange change{x_HP, static_cast<int>(std::min<long long>(next, kMaxHP))};
-    x_HP = change.newValue;
-    EventServer::Instance()->fireEvent(kSaveEventLives, &change, 0);
+    int change[2] = {x_HP, static_cast<int>(std::min<long long>(next, kMaxHP))};
+    x_HP = change[1];
+    EventServer::Instance()->fireEvent(EventServer::EVENT_LIVES, change, 0);
     if (save) saveInfo();
     return true;
 }
@@ -216,7 +216,7 @@ bool WriteData::addPropNum(int bubbleType, int n, bool save) {
     bool active = prop->m_isActive != 0;
     SavePropChange change{bubbleType, oldNum, prop->m_num, active, active};
     if (save) saveInfo();
-    EventServer::Instance()->fireEvent(kSaveEventProp, &change, 0);
+    EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool WriteData::deductPropNum(int bubbleType, int n, bool save) {
     SavePropChange change{bubbleType, prop->m_num, prop->m_num - n, active, active};
     prop->m_num -= n;
     if (save) saveInfo();
-    EventServer::Instance()->fireEvent(kSaveEventProp, &change, 0);
+    EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
     return true;
 }
 
@@ -249,7 +249,7 @@ void WriteData::activeProp(int bubbleType, int n, bool save) {
     }
     if (!found) userProp.push_back(PlayerProp{1, bubbleType, n});
     if (save) saveInfo();
-    EventServer::Instance()->fireEvent(kSaveEventProp, &change, 0);
+    EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
 }
 
 int WriteData::getPropNum(int bubbleType) const {

@@ -13,18 +13,8 @@
 
 struct ChapterData;
 
-// Event ids posted by the save data, and what their payload pointer points to.
-enum SaveEvent {
-    kSaveEventGold = 0,   // payload: SaveValueChange {old gold, new gold}
-    kSaveEventLives = 1,  // payload: SaveValueChange {old lives, new lives}
-    kSaveEventProp = 2,   // payload: SavePropChange
-};
-
-struct SaveValueChange {
-    int oldValue;
-    int newValue;
-};
-
+// The payload of EventServer::EVENT_PROP. Gold and lives changes (EVENT_GOLD, EVENT_LIVES)
+// carry int[2]: the old and the new value.
 struct SavePropChange {
     int bubbleType;
     int oldNum;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EventHandler.h"
 #include "EventServer.h"
 #include "HostBridge.h"
 #include "SaveTestEnv.h"
@@ -17,6 +18,8 @@
 using savetest::Env;
 
 namespace {
+
+constexpr int kGold = EventServer::EVENT_GOLD, kLives = EventServer::EVENT_LIVES, kProp = EventServer::EVENT_PROP;
 
 // What one event carried, copied out of the payload.
 struct Posted {
@@ -28,15 +31,15 @@ struct Posted {
 class Recorder : public EventHandler {
 public:
     Recorder() {
-        for (int id : {kSaveEventGold, kSaveEventLives, kSaveEventProp}) registerEvent(id);
+        for (int id : {kGold, kLives, kProp}) registerEvent(id);
     }
     void OnEvent(int id, void* data, int) override {
-        if (id == kSaveEventProp) {
+        if (id == kProp) {
             auto* p = static_cast<SavePropChange*>(data);
             posted.push_back({id, {p->bubbleType, p->oldNum, p->newNum, p->oldActive, p->newActive}});
         } else {
-            auto* v = static_cast<SaveValueChange*>(data);
-            posted.push_back({id, {v->oldValue, v->newValue}});
+            auto* v = static_cast<int*>(data);
+            posted.push_back({id, {v[0], v[1]}});
         }
     }
     std::vector<Posted> posted;
@@ -90,7 +93,7 @@ TEST_F(SaveData, GoldKeepsItsLimits) {
         EXPECT_EQ(save.x_gold, c.goldAfter);
         EXPECT_EQ(saved(), c.ok);
         std::vector<Posted> expected;
-        if (c.ok) expected.push_back({kSaveEventGold, {c.gold, c.goldAfter}});
+        if (c.ok) expected.push_back({kGold, {c.gold, c.goldAfter}});
         EXPECT_EQ(recorder->posted, expected);
     }
 }
@@ -120,7 +123,7 @@ TEST_F(SaveData, LivesStayBetweenNoneAndFive) {
         EXPECT_EQ(save.x_HP_second, 777u);
         EXPECT_EQ(saved(), c.posted);
         std::vector<Posted> expected;
-        if (c.posted) expected.push_back({kSaveEventLives, {c.hp, c.hpAfter}});
+        if (c.posted) expected.push_back({kLives, {c.hp, c.hpAfter}});
         EXPECT_EQ(recorder->posted, expected);
     }
 }
@@ -149,9 +152,9 @@ TEST_F(SaveData, PropsAreCountedAndUnlockedPerKind) {
     EXPECT_TRUE(save.isActiveProp(ice));
     EXPECT_FALSE(save.isActiveProp(99));
     std::vector<Posted> expected = {
-        {kSaveEventProp, {bomb, 0, 2, 0, 0}},  {kSaveEventProp, {bomb, 2, 5, 0, 0}},
-        {kSaveEventProp, {bomb, 5, 1, 0, 0}},  {kSaveEventProp, {ice, 0, 2, 0, 1}},
-        {kSaveEventProp, {arrow, 0, 1, 0, 0}}, {kSaveEventProp, {arrow, 1, 4, 0, 1}},
+        {kProp, {bomb, 0, 2, 0, 0}},  {kProp, {bomb, 2, 5, 0, 0}},
+        {kProp, {bomb, 5, 1, 0, 0}},  {kProp, {ice, 0, 2, 0, 1}},
+        {kProp, {arrow, 0, 1, 0, 0}}, {kProp, {arrow, 1, 4, 0, 1}},
     };
     EXPECT_EQ(recorder->posted, expected);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "JsonUtil.h"
 #include "SaveTestEnv.h"
 #include "WriteData.h"
 #include "engine/base/Log.h"

@@ -47,6 +47,7 @@ inline bool useFixtureGame() {
     FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
     static std::string bootDir = makeTempDir();
     FileUtil::instance().setWritableDir(bootDir);
+    Session::sharedSession();  // first, as at start-up: it loads the configuration and the save
     const auto& chapters = ChapterDataToJson::Instance()->getChapterDataArray();
     return chapters.size() == 4 && chapters[0].subChapters.size() == 3 &&
            chapters[2].subChapters.size() == 2 && chapters[3].subChapters.empty();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "JsonUtil.h"
 #include "SaveTestEnv.h"
 #include "Session.h"
 #include "WriteData.h"
