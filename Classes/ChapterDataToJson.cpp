@@ -1,12 +1,13 @@
 #include "ChapterDataToJson.h"
 
 #include "FileCSV.h"
+#include "Session.h"
 
 ChapterDataToJson* ChapterDataToJson::Instance() {
-    // Until the session owns the configuration, the lookups run over an empty chapter list.
-    static std::vector<ChapterData> chapters;
+    // The chapters are the session's configuration, which loads on its first use.
     static ChapterDataToJson* shared = [] {
-        auto* instance = new ChapterDataToJson(chapters, "data/chapterConfig.csv");
+        auto* instance = new ChapterDataToJson(Session::sharedSession()->getGameConfig().chapterData,
+                                               "data/chapterConfig.csv");
         instance->readFile();
         return instance;
     }();

@@ -77,7 +77,7 @@ const char* Session::getString(const char* key) {
 }
 
 int Session::getStrengthEveryData(StrengthEffect effect) {
-    return StrengthData::instance()->getStrengthEffect(effect);
+    return StrengthData::sharedStaticData()->getStrengthEffect(effect);
 }
 
 void Session::enterHome() { enteredHome = true; }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,12 +61,20 @@ void syncDirectoryOf(const std::string& path) {
 bool replaceFile(const std::string& path, const std::string& text) {
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        logLine("could not write %s: %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
     bool ok = writeAll(fd, text);
     ok = ok && ::fsync(fd) == 0;
+    int error = errno;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
+        logLine("could not write %s: %s", path.c_str(), std::strerror(error));
         ::unlink(tmp.c_str());
         return false;
     }
