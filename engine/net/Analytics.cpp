@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/base/Ref.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
@@ -36,6 +39,25 @@ std::string number(double value) {
 }
 }  // namespace
 
+// The object the scheduler ticks on behalf of the analytics log.
+class AnalyticsDriver : public Ref {
+public:
+    void tick(float) { Analytics::instance().flush(); }
+};
+
+void Analytics::attachDriver() {
+    if (!driver_) driver_ = new AnalyticsDriver;
+    Director::instance().scheduler().scheduleUpdate(driver_, makeCallback(driver_, &AnalyticsDriver::tick));
+}
+
+void Analytics::detachDriver() {
+    if (driver_) Director::instance().scheduler().unscheduleUpdate(driver_);
+}
+
+bool Analytics::isDriverAttached() const {
+    return driver_ && Director::instance().scheduler().hasUpdate(driver_);
+}
+
 Analytics& Analytics::instance() {
     static Analytics analytics;
     return analytics;
@@ -44,7 +66,7 @@ Analytics& Analytics::instance() {
 std::string Analytics::logPath() const { return FileUtil::instance().writablePath("analytics.log"); }
 
 void Analytics::write(const std::string& event, const std::string& fields) {
-    std::string line = "{\"time\":" + std::to_string((long long)std::time(nullptr)) +
+    std::string line = "{\"time\":" + std::to_string((long long)Clock::now()) +
                        ",\"event\":" + quoted(event) + fields + "}";
     buffer_.push_back(std::move(line));
 }

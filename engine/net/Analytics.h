@@ -27,9 +27,16 @@ public:
     std::string logPath() const;
     bool started() const { return started_; }
 
+    // Puts the per-frame driver on the director's scheduler; it flushes the log every frame.
+    // Again after a director reset (which drops it).
+    void attachDriver();
+    void detachDriver();
+    bool isDriverAttached() const;
+
 private:
     Analytics() = default;
     void write(const std::string& event, const std::string& fields);
     std::vector<std::string> buffer_;
     bool started_ = false;
+    class AnalyticsDriver* driver_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -114,6 +115,10 @@ HttpTransport::~HttpTransport() {
 }
 
 void HttpTransport::send(HttpRequest request) {
+    // Registered afresh with every request, since a director reset drops every hook.
+    Director& director = Director::instance();
+    if (frameHook_) director.removeFrameHook(frameHook_);
+    frameHook_ = director.addFrameHook([this](float) { deliverCompleted(); });
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(request));

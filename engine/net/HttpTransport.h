@@ -43,7 +43,8 @@ public:
     // director's per-frame hooks.
     static HttpTransport& instance();
 
-    // Queues `request`; its `done` runs in a later frame on the main thread.
+    // Queues `request`; its `done` runs in a later frame on the main thread (the transport
+    // makes sure its delivery is among the director's frame hooks).
     void send(HttpRequest request);
     // Runs the completion function of every finished request, in completion order. The
     // director calls this once per frame; tests may call it directly.
@@ -65,6 +66,7 @@ private:
     std::deque<HttpRequest> queue_;
     std::vector<std::pair<HttpRequest, HttpResponse>> done_;
     size_t inFlight_ = 0;
+    int frameHook_ = 0;  // main thread only
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ResTestFiles.h"
+#include "engine/base/Director.h"
 #include "engine/net/Analytics.h"
 
 TEST(ResAnalytics, EachCallIsOneJsonLineInTheWritableDirectory) {
@@ -40,4 +41,23 @@ TEST(ResAnalytics, EachCallIsOneJsonLineInTheWritableDirectory) {
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     }
     EXPECT_EQ(log.find("secret-app-key"), std::string::npos) << "the application key is never written";
+}
+
+TEST(ResAnalytics, TheFrameDriverFlushesTheLog) {
+    std::string dir = scratchDir("analytics-driver");
+    ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+    Director::instance().reset();
+    Analytics& analytics = Analytics::instance();
+    analytics.attachDriver();
+    EXPECT_TRUE(analytics.isDriverAttached());
+    analytics.levelStart("2-1");
+    Director::instance().mainLoopStep();
+    EXPECT_NE(FileUtil::instance().readText(dir + "analytics.log").find("\"level\":\"2-1\""), std::string::npos);
+    analytics.detachDriver();
+    EXPECT_FALSE(analytics.isDriverAttached());
+    analytics.levelFail("2-1");
+    Director::instance().mainLoopStep();
+    EXPECT_EQ(FileUtil::instance().readText(dir + "analytics.log").find("levelFail"), std::string::npos);
+    analytics.flush();
+    Director::instance().reset();
 }

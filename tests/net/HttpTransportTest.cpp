@@ -4,10 +4,11 @@
 #include <thread>
 
 #include "HttpTestServer.h"
+#include "engine/base/Director.h"
 #include "engine/net/HttpTransport.h"
 
 namespace {
-// Sends `request` and runs the delivery on this (the main) thread until its answer arrives.
+// Sends `request` and runs director frames on this (the main) thread until its answer arrives.
 HttpResponse roundTrip(HttpRequest request) {
     HttpResponse got;
     bool delivered = false;
@@ -21,7 +22,7 @@ HttpResponse roundTrip(HttpRequest request) {
     transport.send(std::move(request));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!delivered && std::chrono::steady_clock::now() < deadline) {
-        transport.deliverCompleted();
+        Director::instance().mainLoopStep();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(delivered) << "no response within 20 s";
