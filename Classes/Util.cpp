@@ -6,6 +6,14 @@
 
 #include <zlib.h>
 
+#include "GameConfig.h"
+#include "GameMenuItemSprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+
 char* Util::itoa(int value, char* buffer, int /*base*/) {
     std::snprintf(buffer, 12, "%d", value);
     return buffer;
@@ -67,4 +75,55 @@ unsigned char* Util::ungzip(const unsigned char* bytes, size_t length, size_t* o
         *outLength = produced;
     }
     return out;
+}
+
+Menu* Util::createMenuByFrameName(const char* normalFrame, const char* pressedFrame,
+                                  Callback<Ref*> handler, int touchPriority) {
+    Sprite* normal = Sprite::createWithFrameName(normalFrame ? normalFrame : "");
+    Sprite* pressed = Sprite::createWithFrameName(pressedFrame ? pressedFrame : "");
+    if (normal == nullptr || pressed == nullptr) {
+        return nullptr;
+    }
+    GameMenuItemSprite* item = GameMenuItemSprite::create(normal, pressed, handler);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    Menu* menu = Menu::create({item});
+    if (menu != nullptr) {
+        menu->setTouchPriority(touchPriority);
+    }
+    return menu;
+}
+
+ToggleItem* Util::createToggleMenuItemByFrameName(const char* firstFrame, const char* secondFrame,
+                                                  Callback<Ref*> handler) {
+    MenuItem* states[2] = {nullptr, nullptr};
+    const char* frames[2] = {firstFrame ? firstFrame : "", secondFrame ? secondFrame : ""};
+    for (int i = 0; i < 2; ++i) {
+        Sprite* normal = Sprite::createWithFrameName(frames[i]);
+        Sprite* pressed = Sprite::createWithFrameName(frames[i]);
+        if (normal == nullptr || pressed == nullptr) {
+            return nullptr;
+        }
+        states[i] = ImageItem::create(normal, pressed);
+    }
+    return ToggleItem::create(states[0], states[1], handler);
+}
+
+Sprite* Util::createFreshForSprite(const PromptGuide* guide) {
+    if (guide == nullptr) {
+        return nullptr;
+    }
+    Sprite* sprite = Sprite::createWithFrameName("fresh_1.png");
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    sprite->setPosition(static_cast<float>(guide->x), static_cast<float>(guide->y));
+    sprite->setUserData(const_cast<PromptGuide*>(guide));
+    if (Animation* animation = AnimationCache::instance().animation("fresh")) {
+        sprite->runAction(Forever::create(FrameAnimation::create(animation)));
+    } else {
+        logLine("no animation fresh for the guide marker");
+    }
+    return sprite;
 }

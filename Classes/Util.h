@@ -1,8 +1,17 @@
 #pragma once
-// Small stateless helpers: numbers as text, inflating compressed replies, unique appends.
+// Small stateless helpers: numbers as text, inflating compressed replies, unique appends, and
+// the game's standard menu buttons built from sprite-frame names.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+
+#include "engine/base/Callback.h"
+
+class Menu;
+class Ref;
+class Sprite;
+class ToggleItem;
+struct PromptGuide;
 
 class Util {
 public:
@@ -26,4 +35,17 @@ public:
         items.push_back(item);
         return true;
     }
+
+    // A menu of one growing image button made of two sprite frames, taking touches at
+    // `touchPriority`. Null when a frame is missing.
+    static Menu* createMenuByFrameName(const char* normalFrame, const char* pressedFrame,
+                                       Callback<Ref*> handler, int touchPriority);
+    // A two-state toggle item; each state shows its own frame, also while pressed. Null when a
+    // frame is missing.
+    static ToggleItem* createToggleMenuItemByFrameName(const char* firstFrame, const char* secondFrame,
+                                                       Callback<Ref*> handler);
+    // The "new" marker of a guide: a sprite of frame "fresh_1.png" at the guide's position,
+    // keeping the guide as its user data and playing the cached animation "fresh" forever.
+    // Null for a null guide or a missing frame.
+    static Sprite* createFreshForSprite(const PromptGuide* guide);
 };
