@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Renderer.h"
@@ -97,7 +98,11 @@ void setPending(Scene*& slot, Scene* scene) { assignRetained(slot, scene); }
 }  // namespace
 
 void Director::runWithScene(Scene* scene) {
-    if (!scene || !stack_.empty()) return;
+    if (!scene) return;
+    if (!stack_.empty()) {
+        logLine("runWithScene: a scene is already running; use replaceScene");
+        return;
+    }
     pushScene(scene);
 }
 
@@ -167,7 +172,14 @@ void Director::applySceneChange() {
 
     if (old) {
         if (oldTransition) {
+            // Normally `next` is the transition's own incoming scene, already entered. When the
+            // transition was cut short by another change, its incoming scene leaves as well.
+            Scene* in = oldTransition->incoming();
             oldTransition->onExit();
+            if (in && in != next && in->isRunning()) {
+                in->onExitStarting();
+                in->onExit();
+            }
         } else if (old->isRunning()) {
             old->onExitStarting();
             old->onExit();

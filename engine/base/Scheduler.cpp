@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Ref.h"
+
 namespace {
 constexpr double kEpsilon = 1e-5;
 }
@@ -180,7 +182,10 @@ void Scheduler::runTimer(std::size_t i, float dt) {
         bool last = t.repeat == 0;
         if (!last && t.repeat != kRepeatForever) --t.repeat;
         if (last) t.dead = true, dirty_ = true;
-        // Copy what is called: the vector may grow inside the call.
+        // Copy what is called: the vector may grow inside the call. The target stays alive
+        // until the call returns, even if the call removes it from the scene.
+        Ref* target = t.target;
+        if (target) target->retain();
         if (t.function) {
             auto fn = t.function;
             fn(passed);
@@ -188,6 +193,7 @@ void Scheduler::runTimer(std::size_t i, float dt) {
             Callback<float> cb = t.callback;
             cb(passed);
         }
+        if (target) target->release();
         if (last) return;
         if (timers_[i].interval <= 0) return;  // once per tick
     }
@@ -200,7 +206,10 @@ void Scheduler::tick(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         if (updates_[i].dead || updates_[i].paused) continue;
         Callback<float> cb = updates_[i].update;
+        Ref* target = updates_[i].target;
+        if (target) target->retain();
         cb(dt);
+        if (target) target->release();
     }
     count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Ref.h"
+
 void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows) {
     if (!handler) return;
     for (auto* list : {&entries_, &pendingAdds_}) {
@@ -95,16 +97,26 @@ void TouchDispatcher::dispatch(TouchPhase phase, Vec2 location, int id) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].dead) continue;
         TouchHandler* handler = entries_[i].handler;
+        // A handler that is also a reference-counted object (a layer, a menu) stays alive until
+        // its call returns, even if it removes itself from the scene.
+        Ref* owner = dynamic_cast<Ref*>(handler);
+        if (owner) owner->retain();
+        bool stop = false;
         if (phase == TouchPhase::Began) {
             if (handler->touchBegan(touch)) {
                 if (!entries_[i].dead) entries_[i].claimed.push_back(id);
-                if (entries_[i].swallows) break;
+                stop = entries_[i].swallows;
             }
+            if (owner) owner->release();
+            if (stop) break;
             continue;
         }
         auto& claimed = entries_[i].claimed;
         auto it = std::find(claimed.begin(), claimed.end(), id);
-        if (it == claimed.end()) continue;
+        if (it == claimed.end()) {
+            if (owner) owner->release();
+            continue;
+        }
         bool swallows = entries_[i].swallows;
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) claimed.erase(it);
         switch (phase) {
@@ -113,6 +125,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, Vec2 location, int id) {
             case TouchPhase::Cancelled: handler->touchCancelled(touch); break;
             case TouchPhase::Began: break;
         }
+        if (owner) owner->release();
         if (swallows) break;
     }
     --dispatching_;

@@ -151,8 +151,10 @@ Rect Node::worldBoundingBox() const { return worldTransform().applyRect(Rect({0,
 // ---- life cycle ----
 void Node::onEnter() {
     running_ = true;
-    scheduler().resumeTarget(this);
-    actions().resumeTarget(this);
+    if (!paused_) {
+        scheduler().resumeTarget(this);
+        actions().resumeTarget(this);
+    }
     // Copy: an onEnter may add or remove siblings.
     std::vector<Node*> kids = children_;
     for (Node* child : kids)
@@ -190,15 +192,15 @@ void Node::cleanup() {
 void Node::update(float) {}
 
 void Node::scheduleUpdate(int priority) {
-    scheduler().scheduleUpdate(this, Callback<float>(this, &Node::update), priority, !running_);
+    scheduler().scheduleUpdate(this, Callback<float>(this, &Node::update), priority, !running_ || paused_);
 }
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(Callback<float> callback, float interval, unsigned repeat, float delay) {
-    scheduler().schedule(callback, this, interval, repeat, delay, !running_);
+    scheduler().schedule(callback, this, interval, repeat, delay, !running_ || paused_);
 }
 void Node::scheduleOnce(Callback<float> callback, float delay) {
-    scheduler().scheduleOnce(callback, this, delay, !running_);
+    scheduler().scheduleOnce(callback, this, delay, !running_ || paused_);
 }
 void Node::unschedule(Callback<float> callback) { scheduler().unschedule(callback, this); }
 bool Node::isScheduled(Callback<float> callback) const {
@@ -207,10 +209,13 @@ bool Node::isScheduled(Callback<float> callback) const {
 void Node::unscheduleAll() { scheduler().unscheduleAllFor(this); }
 
 void Node::pause() {
+    paused_ = true;
     scheduler().pauseTarget(this);
     actions().pauseTarget(this);
 }
 void Node::resume() {
+    paused_ = false;
+    if (!running_) return;
     scheduler().resumeTarget(this);
     actions().resumeTarget(this);
 }
@@ -218,7 +223,7 @@ void Node::resume() {
 // ---- actions ----
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    actions().addAction(action, this, !running_);
+    actions().addAction(action, this, !running_ || paused_);
     return action;
 }
 void Node::stopAllActions() { actions().removeAllActionsFrom(this); }

@@ -114,8 +114,11 @@ public:
     void unschedule(Callback<float> callback);
     bool isScheduled(Callback<float> callback) const;
     void unscheduleAll();
-    void pause();                      // timers, update and actions of this node only
+    // Holds the timers, update and actions of this node only (not its children), also across
+    // leaving and re-entering the scene, until resume().
+    void pause();
     void resume();
+    bool isPaused() const { return paused_; }
 
     // --- actions ---
     Action* runAction(Action* action);
@@ -145,6 +148,7 @@ protected:
     bool byCorner_ = false;
     bool visible_ = true;
     bool running_ = false;
+    bool paused_ = false;
     bool cascadeOpacity_ = false;
     unsigned char opacity_ = 255;
     Color3 color_;

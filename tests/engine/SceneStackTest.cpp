@@ -76,4 +76,39 @@ TEST_F(SceneStack, TransitionHooksComeInOrderAndOnTime) {
     EXPECT_TRUE(take().empty());  // no hook twice
 }
 
+TEST_F(SceneStack, ATransitionCutShortSendsBothScenesAway) {
+    Director& d = Director::instance();
+    d.runWithScene(journalScene("old"));
+    d.mainLoopStep();
+    d.replaceScene(CrossFadeTransition::create(1, journalScene("mid")));
+    d.runFrames(10);
+    take();
+    Scene* last = journalScene("last");
+    d.replaceScene(last);  // before the cross-fade is over
+    d.mainLoopStep();
+    EXPECT_EQ(take(), (Lines{"old.exit", "mid.exitStarting", "mid.exit", "last.enter", "last.enterFinished"}));
+    EXPECT_EQ(d.runningScene(), last);
+    EXPECT_EQ(d.sceneStackSize(), 1u);
+    d.runFrames(70);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(SceneStack, PageTurnBackwardOnAPushAndPopBack) {
+    Director& d = Director::instance();
+    Scene* home = journalScene("home");
+    d.runWithScene(home);
+    d.mainLoopStep();
+    take();
+    auto* turn = PageTurnTransition::create(0.5f, journalScene("grid"), true);
+    EXPECT_TRUE(turn->backward());
+    d.pushScene(turn);
+    d.runFrames(31);
+    EXPECT_EQ(take(), (Lines{"home.exitStarting", "grid.enter", "home.exit", "grid.enterFinished"}));
+    EXPECT_EQ(d.sceneStackSize(), 2u);
+    d.popScene();
+    d.mainLoopStep();
+    EXPECT_EQ(d.runningScene(), home);
+    EXPECT_EQ(take(), (Lines{"grid.exitStarting", "grid.exit", "home.enter", "home.enterFinished"}));
+}
+
 }  // namespace

@@ -106,6 +106,19 @@ TEST_F(Schedules, PausedTargetsStandStillAndResumeWhereTheyWere) {
     t->resume();
     frames(10);
     EXPECT_EQ(t->ticks, (std::vector<std::uint64_t>{130}));
+
+    // What is scheduled while paused waits too, also across leaving and re-entering the scene.
+    t->pause();
+    t->scheduleOnce(Callback<float>(t, &Ticker::once), 0);
+    t->retain();
+    t->removeFromParent(false);
+    scene->addChild(t);
+    t->release();
+    frames(5);
+    EXPECT_TRUE(t->onces.empty());
+    t->resume();
+    frames(1);
+    EXPECT_EQ(t->onces.size(), 1u);
 }
 
 TEST_F(Schedules, NodesOffTheSceneAreSilentAndCleanupDropsTheirTimers) {

@@ -110,4 +110,29 @@ TEST_F(Touches, LayersRegisterWhileRunningAndQueuedTouchesArriveNextFrame) {
     layer->release();
 }
 
+// Closes itself when tapped, the way a dialog does.
+class ClosingLayer : public Layer {
+public:
+    static ClosingLayer* create() { return initAndAutorelease(new ClosingLayer); }
+    bool touchBegan(const Touch&) override { return true; }
+    void touchEnded(const Touch&) override {
+        removeFromParent();
+        closed = true;  // still alive here: the dispatcher holds it for the call
+    }
+    bool closed = false;
+};
+
+TEST_F(Touches, AHandlerMayRemoveItselfFromTheScene) {
+    ClosingLayer* dialog = ClosingLayer::create();
+    dialog->setTouchEnabled(true);
+    dialog->setTouchPriority(-1000);
+    scene->addChild(dialog);
+    frames(1);  // the pool lets go: only the scene holds the dialog now
+    EXPECT_EQ(dialog->referenceCount(), 1u);
+    TouchDispatcher& d = Director::instance().touchDispatcher();
+    d.dispatch(TouchPhase::Began, {1, 1});
+    d.dispatch(TouchPhase::Ended, {1, 1});
+    EXPECT_EQ(scene->childCount(), 0u);
+}
+
 }  // namespace
