@@ -4,13 +4,16 @@
 #include "Session.h"
 
 ChapterDataToJson* ChapterDataToJson::Instance() {
-    // The chapters are the session's configuration, which loads on its first use.
-    static ChapterDataToJson* shared = [] {
-        auto* instance = new ChapterDataToJson(Session::sharedSession()->getGameConfig().chapterData,
-                                               "data/chapterConfig.csv");
-        instance->readFile();
-        return instance;
-    }();
+    static ChapterDataToJson* shared = nullptr;
+    if (shared) return shared;
+    // The chapters are the session's configuration. Making the session can load the save data,
+    // whose first launch asks for the chapters again: that inner call builds the table, and
+    // this one then finds it made.
+    std::vector<ChapterData>& chapters = Session::sharedSession()->getGameConfig().chapterData;
+    if (!shared) {
+        shared = new ChapterDataToJson(chapters, "data/chapterConfig.csv");
+        shared->readFile();
+    }
     return shared;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChapterDataToJson.h"
 #include "JsonUtil.h"
 #include "SaveTestEnv.h"
 #include "Session.h"
@@ -44,6 +45,10 @@ TEST(SessionStartupChild, DISABLED_Start) {
     FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
     FileUtil::instance().setWritableDir(dir);
     Director::instance().setWindowSize(Size(489, 870));
+    // Whichever of the three is used first, the others are made on the way.
+    std::string first = getenv("ORBFLICK_STARTUP_FIRST");
+    if (first == "chapters") ChapterDataToJson::Instance();
+    if (first == "save") WriteData::instance();
     Session* session = Session::sharedSession();
 
     EXPECT_EQ(session->screenWidth, 489.0f);
@@ -63,8 +68,9 @@ TEST(SessionStartupChild, DISABLED_Start) {
     for (int id : ids(prompts.promptGuides)) left += std::to_string(id) + " ";
     EXPECT_EQ(left, getenv("ORBFLICK_STARTUP_PROMPTS"));
     WriteData* save = WriteData::instance();
-    EXPECT_EQ(std::to_string(save->x_maxFinishSmallLevelID) + "/" + std::to_string(save->x_maxActiveLevelID),
-              getenv("ORBFLICK_STARTUP_LEVELS"));
+    std::string levels = std::to_string(save->x_maxFinishSmallLevelID) + "/" + std::to_string(save->x_maxActiveLevelID);
+    for (const maxChapterInfo& chapter : save->maxLev) levels += " " + std::to_string(chapter.x_smallChapterInfo.size());
+    EXPECT_EQ(levels, getenv("ORBFLICK_STARTUP_LEVELS"));
     WriteData reread;
     ASSERT_TRUE(reread.loadInfo());
     EXPECT_EQ(reread.x_maxActiveLevelID, save->x_maxActiveLevelID);
@@ -73,17 +79,21 @@ TEST(SessionStartupChild, DISABLED_Start) {
 TEST(SessionStartup, DropsPromptsAlreadyShownAndAppliesOverrides) {
     struct Case {
         const char* what;
-        const char* saveFile;   // null: first launch
+        const char* first;      // what start-up code asks for first: session, chapters or save
+        const char* saveFile;   // prompt ids of the stored save; null: first launch
         const char* testFile;   // game_test.txt, null: none
         const char* prompts;    // ids left, in file order: props, new balls, shoot balls, guides
-        const char* levels;     // finished / active level after start-up
+        const char* levels;     // finished / active level, then the levels of each stored chapter
     } cases[] = {
-        {"first launch", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1"},
-        {"first launch with override", nullptr, "{\"x_forceFinishSmallID\":3}",
-         "11 12 13 21 22 31 32 41 42 ", "3/4"},
+        {"first launch", "session", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1 3 3 2 0"},
+        {"first launch with override", "session", nullptr, "{\"x_forceFinishSmallID\":3}",
+         "11 12 13 21 22 31 32 41 42 ", "3/4 3 3 2 0"},
+        {"first launch, chapters first", "chapters", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1 3 3 2 0"},
+        {"first launch, save first", "save", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1 3 3 2 0"},
         // Guides are not filtered even when their id was stored.
-        {"prompts shown", "[12,21,41,32]", "{\"x_forceFinishSmallID\":4}", "11 13 22 31 41 42 ", "4/5"},
-        {"every prompt shown", "[11,12,13,21,22,31,32]", nullptr, "41 42 ", "0/1"},
+        {"prompts shown", "session", "[12,21,41,32]", "{\"x_forceFinishSmallID\":4}", "11 13 22 31 41 42 ", "4/5"},
+        {"prompts shown, save first", "save", "[12,21,41,32]", nullptr, "11 13 22 31 41 42 ", "0/1"},
+        {"prompts shown, chapters first", "chapters", "[11,12,13,21,22,31,32]", nullptr, "41 42 ", "0/1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +107,7 @@ TEST(SessionStartup, DropsPromptsAlreadyShownAndAppliesOverrides) {
             savetest::writeFile(dir + "writeData.txt", text);
         }
         if (c.testFile) savetest::writeFile(dir + "game_test.txt", c.testFile);
+        setenv("ORBFLICK_STARTUP_FIRST", c.first, 1);
         setenv("ORBFLICK_STARTUP_PROMPTS", c.prompts, 1);
         setenv("ORBFLICK_STARTUP_LEVELS", c.levels, 1);
         EXPECT_TRUE(passesInFreshProcess("SessionStartupChild.DISABLED_Start", dir));
