@@ -1,0 +1,37 @@
+#pragma once
+// The base of every pop-up window. A dialog is a full-screen layer that PopLayerFactory hosts
+// above the current screen; it is never added to a scene directly. Subclasses build their
+// content in onCreate, lay out what setters configured in updateDisplay, and stop their timers
+// and drop their callbacks in unregisterEventListeners.
+#include "engine/base/Callback.h"
+#include "engine/scene/Layer.h"
+
+class Session;
+
+class Dialog : public Layer {
+public:
+    static Dialog* create();
+    bool init() override;       // base layer, session, no close callback, then onCreate
+    ~Dialog() override;         // a dialog that is still listed as open is taken off the list
+
+    virtual bool onCreate();                   // builds the content; the base builds nothing
+    virtual void onDestory();                  // taken off screen: drops the close callback
+    virtual void updateDisplay();              // placed on screen
+    virtual void registerEventListeners();
+    virtual void unregisterEventListeners();
+    virtual void closeCallBackHandler(Ref* sender);   // the close button
+
+    // Called when the close button is pressed, before the dialog is taken down.
+    void setCloseCallFunc(Callback<> callback) { closeCallback = callback; }
+    template <class T, class Base>
+    void setCloseCallFunc(T* target, void (Base::*selector)()) {
+        setCloseCallFunc(Callback<>(target, selector));
+    }
+    const Callback<>& getCloseCallFunc() const { return closeCallback; }
+
+protected:
+    Dialog() = default;
+
+    Session* session = nullptr;   // the process-wide session (not owned): screen size
+    Callback<> closeCallback;     // receiver and member function of the close button
+};
