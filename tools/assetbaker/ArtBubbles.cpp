@@ -13,9 +13,9 @@ const char* kBalls = "res/img/balls";
 const char* kBoss = "res/img/boss";
 
 const BubbleColour kColours[8] = {
-    {0xE53935, "red", "heart"},      {0x1E88E5, "blue", "drop"},     {0xFDD835, "yellow", "star"},
-    {0x43A047, "green", "triangle"}, {0x8E24AA, "purple", "moon"},   {0xFB8C00, "orange", "diamond"},
-    {0x00ACC1, "cyan", "square"},    {0xEC407A, "pink", "cross"},
+    {0xE53935, "red", "heart"},      {0x1565C0, "blue", "drop"},     {0xFDD835, "yellow", "star"},
+    {0x43A047, "green", "triangle"}, {0x7B1FA2, "purple", "moon"},   {0xFB8C00, "orange", "diamond"},
+    {0x4DD0E1, "cyan", "square"},    {0xF48FB1, "pink", "cross"},
 };
 
 std::string num(int v) { return std::to_string(v) + ".png"; }

@@ -192,7 +192,6 @@ bool writeResConfigLists(const Bake& b, const std::string& file, std::string& er
     rapidjson::StringBuffer buf;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buf);
     w.SetIndent(' ', 2);
-    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     doc.Accept(w);
     fs::path out(file);
     if (out.has_parent_path()) fs::create_directories(out.parent_path());

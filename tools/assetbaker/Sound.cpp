@@ -557,8 +557,9 @@ void bakeSounds(Bake& b) {
         auto it = recipes.find(name);
         if (it == recipes.end()) continue;  // music below; anything else is reported missing
         Buf s = it->second();
-        // Every effect stays within 1.5 s, with a short fade at its end.
-        s.resize(std::min(s.size(), size_t(1.45f * SR)));
+        // Every effect stays within 1.5 s once decoded (the encoder adds some padding), with a
+        // short fade at its end.
+        s.resize(std::min(s.size(), size_t(1.35f * SR)));
         size_t fade = std::min(s.size(), size_t(0.01f * SR));
         for (size_t i = 0; i < fade; i++) s[s.size() - 1 - i] *= float(i) / float(fade);
         normalize(s, 0.8f);
