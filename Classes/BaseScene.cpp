@@ -1,0 +1,7 @@
+#include "BaseScene.h"
+
+#include "Session.h"
+
+BaseScene::BaseScene() : gameState_(Session::sharedSession()) {}
+
+bool BaseScene::init() { return Scene::init(); }

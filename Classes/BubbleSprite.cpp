@@ -1,0 +1,74 @@
+#include "BubbleSprite.h"
+
+#include <cstdio>
+
+#include "Session.h"
+#include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+BubbleSprite* BubbleSprite::create(BubbleType type) {
+    auto* bubble = new BubbleSprite();
+    if (!bubble->initWithType(type)) {
+        delete bubble;
+        return nullptr;
+    }
+    bubble->autorelease();
+    return bubble;
+}
+
+BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y) {
+    BubbleSprite* bubble = create(type);
+    if (bubble) bubble->setPosition(float(x), float(y));
+    return bubble;
+}
+
+BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y, unsigned row, unsigned column) {
+    BubbleSprite* bubble = create(type, x, y);
+    if (bubble) {
+        bubble->setIndexRow(row);
+        bubble->setIndexColumn(column);
+    }
+    return bubble;
+}
+
+bool BubbleSprite::initWithType(BubbleType type) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%d.png", int(type));
+    SpriteFrame* frame = SpriteFrameCache::instance().frame(name);
+    if (!frame) {
+        logLine("Invalid spriteFrameName: %s", name);
+        return false;
+    }
+    if (!initWithFrame(frame)) return false;
+    bubbleType = type;
+    return init();
+}
+
+bool BubbleSprite::init() {
+    if (!Sprite::init()) return false;
+    gameState_ = Session::sharedSession();
+    bubbleScale_ = gameState_->getBubbleScale();
+    bubbleWidth_ = gameState_->getBubbleWidth();
+    bubbleHeight_ = gameState_->getBubbleHeight();
+    isConnect = false;
+    isSearch = false;
+    setScale(bubbleScale_);
+    setFlipX(false);
+    return true;
+}
+
+BubbleSprite::~BubbleSprite() = default;
+
+Vec2 BubbleSprite::convertToWorldSpace() const {
+    if (!parent()) return {0, 0};
+    return parent()->convertToWorldSpace(position());
+}
+
+float BubbleSprite::getDistance(const BubbleSprite* other) const {
+    if (!other) return -1.0f;
+    return convertToWorldSpace().distance(other->convertToWorldSpace());
+}
+
+bool BubbleSprite::isCollision(const BubbleSprite* other) const {
+    return other && getDistance(other) <= bubbleHeight_;
+}

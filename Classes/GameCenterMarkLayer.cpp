@@ -1,0 +1,3 @@
+#include "GameCenterMarkLayer.h"
+
+GameCenterMarkLayer* GameCenterMarkLayer::create() { return initAndAutorelease(new GameCenterMarkLayer()); }

@@ -1,0 +1,187 @@
+#include "GameMainShootLayer.h"
+
+#include <algorithm>
+
+#include "BubbleTypeUtil.h"
+#include "Session.h"
+#include "engine/scene/SpriteBatch.h"
+
+bool linkSort(BubbleSprite* a, BubbleSprite* b) { return linkSort(static_cast<BoardCell*>(a), b); }
+
+GameMainShootLayer* GameMainShootLayer::create() { return initAndAutorelease(new GameMainShootLayer()); }
+
+bool GameMainShootLayer::init() {
+    if (!BaseLayer::init()) return false;
+    Session* session = Session::sharedSession();
+    grid_.setMetrics(session->getScreenWidth(), session->getScreenHeight(), session->getBubbleWidth(),
+                     session->getBubbleHeight());
+    mapLayer_ = Layer::create();
+    addChild(mapLayer_);
+    markLayer_ = Layer::create();
+    addChild(markLayer_);
+    batch_ = SpriteBatch::create("res/img/balls.png", 64);
+    if (batch_) mapLayer_->addChild(batch_);
+    return true;
+}
+
+GameMainShootLayer::~GameMainShootLayer() = default;
+
+void GameMainShootLayer::setMapRows(unsigned rows) { grid_.layout(rows); }
+
+Vec2 GameMainShootLayer::getAbsolutePostion(unsigned row, unsigned column) const {
+    return {grid_.cellX(row, column), grid_.cellY(row)};
+}
+
+std::vector<BubbleSprite*> GameMainShootLayer::cast(const std::vector<BoardCell*>& cells) {
+    std::vector<BubbleSprite*> out;
+    out.reserve(cells.size());
+    for (BoardCell* c : cells) out.push_back(cast(c));
+    return out;
+}
+
+BubbleSprite* GameMainShootLayer::addBubble(BubbleType type, unsigned row, unsigned column) {
+    if (!grid_.validPostion(row, column)) return nullptr;
+    Vec2 centre = getAbsolutePostion(row, column);
+    BubbleSprite* bubble = BubbleSprite::create(type, int(centre.x), int(centre.y), row, column);
+    if (!bubble) return nullptr;
+    addSpriteToBatchNode(bubble);
+    grid_.place(bubble, row, column);
+    return bubble;
+}
+
+bool GameMainShootLayer::removeBubble(unsigned row, unsigned column) {
+    BubbleSprite* bubble = cast(grid_.take(row, column));
+    if (!bubble) return false;
+    if (bubble == boss_ || bubble == key_) {
+        if (bubble == boss_) boss_ = nullptr;
+        if (bubble == key_) key_ = nullptr;
+        mapLayer_->removeChild(bubble);
+    } else {
+        removeSpriteFromBatchNode(bubble);
+    }
+    return true;
+}
+
+bool GameMainShootLayer::removeBubble(BubbleSprite* bubble) {
+    if (!bubble || grid_.getBall(bubble->indexRow, bubble->indexColumn) != bubble) return false;
+    return removeBubble(bubble->indexRow, bubble->indexColumn);
+}
+
+void GameMainShootLayer::addSpriteToBatchNode(BubbleSprite* bubble) {
+    if (!bubble) return;
+    if (batch_) batch_->addChild(bubble);
+    else mapLayer_->addChild(bubble);
+}
+
+void GameMainShootLayer::removeSpriteFromBatchNode(BubbleSprite* bubble) {
+    if (!bubble) return;
+    if (batch_) batch_->removeChild(bubble);
+    else mapLayer_->removeChild(bubble);
+}
+
+void GameMainShootLayer::addMarkSprite(Node* sprite, int z, int tag) {
+    if (sprite) markLayer_->addChild(sprite, z, tag);
+}
+
+Node* GameMainShootLayer::getMarkSpriteByTag(int tag) const { return markLayer_->childByTag(tag); }
+
+void GameMainShootLayer::removeMarkSpriteByTag(int tag) { markLayer_->removeChildByTag(tag); }
+
+std::vector<BubbleSprite*> GameMainShootLayer::getAroundExistByPostion(unsigned row, unsigned column) const {
+    return cast(grid_.getAroundExist(row, column));
+}
+
+std::vector<BubbleSprite*> GameMainShootLayer::getAroundExistByBall(const BubbleSprite* bubble) const {
+    if (!bubble) return {};
+    return getAroundExistByPostion(bubble->indexRow, bubble->indexColumn);
+}
+
+std::vector<Postion> GameMainShootLayer::getAroundNoExistByBall(const BubbleSprite* bubble) const {
+    if (!bubble || bubble->indexRow == 0) return {};
+    return grid_.getAroundNoExist(bubble->indexRow, bubble->indexColumn);
+}
+
+std::vector<Postion> GameMainShootLayer::getAroundNoExistByIndex(unsigned index1) const {
+    return getAroundNoExistByBall(getBall(index1));
+}
+
+Postion GameMainShootLayer::getAroundEmptyPostionByTarget(const BubbleSprite* target,
+                                                          const BubbleSprite* shot) const {
+    if (!target || !shot || target->indexRow == 0) return {};
+    // Distances are taken in the map layer's space, where the cell centres are given.
+    Vec2 at = mapLayer_->convertToNodeSpace(shot->convertToWorldSpace());
+    return grid_.getAroundEmptyPostion(target->indexRow, target->indexColumn, at.x, at.y);
+}
+
+std::vector<BubbleSprite*> GameMainShootLayer::findLinks(BubbleSprite* bubble) {
+    return cast(grid_.findLinks(bubble));
+}
+
+std::vector<BubbleSprite*> GameMainShootLayer::findUnlinks() { return cast(grid_.findUnlinks()); }
+
+void GameMainShootLayer::getDesignatedArea(std::vector<BubbleSprite*>& out, BubbleSprite* bubble,
+                                           int depth) const {
+    std::vector<BoardCell*> cells(out.begin(), out.end());
+    grid_.getDesignatedArea(cells, bubble, depth);
+    out = cast(cells);
+}
+
+template <class Visit>
+void GameMainShootLayer::scanVisualArea(Visit visit) const {
+    const float top = Session::sharedSession()->getScreenHeight() - headMarkHeight_;
+    for (unsigned i = grid_.getLastBallIndex(); i >= 1; --i) {
+        BubbleSprite* bubble = getBall(i);
+        if (!bubble) continue;
+        float y = bubble->convertToWorldSpace().y;
+        if (y < 0 || y > top) return;
+        visit(bubble);
+    }
+}
+
+std::vector<BubbleSprite*> GameMainShootLayer::getVisualAreaBubble() const {
+    std::vector<BubbleSprite*> out;
+    scanVisualArea([&](BubbleSprite* b) { out.push_back(b); });
+    return out;
+}
+
+std::vector<BubbleType> GameMainShootLayer::getVisualAreaAllBubbleTypes() const {
+    std::vector<BubbleType> out;
+    scanVisualArea([&](BubbleSprite* b) {
+        if (std::find(out.begin(), out.end(), b->bubbleType) == out.end()) out.push_back(b->bubbleType);
+    });
+    return out;
+}
+
+std::vector<BubbleType> GameMainShootLayer::getVisualAreaBaseBubbleTypes() const {
+    std::vector<BubbleType> out;
+    scanVisualArea([&](BubbleSprite* b) {
+        if (BubbleTypeUtil::isBasic(b->bubbleType) &&
+            std::find(out.begin(), out.end(), b->bubbleType) == out.end())
+            out.push_back(b->bubbleType);
+    });
+    return out;
+}
+
+int GameMainShootLayer::getCurrentShowLine() const {
+    const float top = Session::sharedSession()->getScreenHeight() - headMarkHeight_;
+    for (unsigned i = 1; i <= grid_.getLastBallIndex(); ++i) {
+        BubbleSprite* bubble = getBall(i);
+        if (bubble && bubble->convertToWorldSpace().y <= top) return int(bubble->indexRow);
+    }
+    return -1;
+}
+
+float GameMainShootLayer::getMapBottomToWorld() const {
+    BubbleSprite* last = getLastBall();
+    return last ? last->convertToWorldSpace().y : 0.0f;
+}
+
+bool GameMainShootLayer::isBossStarting() const {
+    return boss_ && boss_->parent() &&
+           boss_->convertToWorldSpace().y + headMarkHeight_ <= Session::sharedSession()->getScreenHeight();
+}
+
+bool GameMainShootLayer::isKeyStarting() const {
+    return key_ &&
+           key_->convertToWorldSpace().y + headMarkHeight_ <= Session::sharedSession()->getScreenHeight();
+}

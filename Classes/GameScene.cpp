@@ -1,0 +1,468 @@
+#include "GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BubbleTypeUtil.h"
+#include "GameCenterMarkLayer.h"
+#include "GameMainShootLayer.h"
+#include "GameTouchLayer.h"
+#include "Session.h"
+#include "engine/base/Director.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+constexpr float kShotSpeed = 35.0f;        // units per frame
+constexpr float kSteelExtraSpeed = 5.0f;   // steel flies at 40
+constexpr float kMinShotAngle = 15.0f;     // degrees from the horizontal
+constexpr float kMaxShotAngle = 165.0f;
+constexpr float kTitleBandY = 735.0f;      // releases above this are the top bar's
+constexpr float kTurnTime = 0.05f;         // the shooter's turn before a launch, seconds
+constexpr float kLandingPause = 0.06f;     // flight end -> bursts, seconds
+constexpr float kBurstInterval = 0.03f;    // one burst bubble every, seconds
+constexpr float kSpeedLockTime = 0.5f;     // a burst's push on the board lasts, seconds
+constexpr int kMinGroup = 3;
+constexpr int kBigBurstFrom = 12;          // from the 14th burst bubble on (counter > 12)
+
+float shotDistance(Vec2 a, Vec2 b) { return a.distance(b); }
+}  // namespace
+
+GameScene* GameScene::create() { return initAndAutorelease(new GameScene()); }
+
+bool GameScene::init() {
+    if (!BaseScene::init()) return false;
+    initProperties();
+    initLayers();
+    start();
+    return true;
+}
+
+GameScene::~GameScene() = default;
+
+void GameScene::initProperties() {
+    Session* session = Session::sharedSession();
+    const float w = session->getScreenWidth();
+    const float h = session->getScreenHeight();
+    const Vec2 origin = Director::instance().visibleOrigin();
+    headMenuHeight_ = 70;
+    borderWidth_ = 0;
+    shootStart_ = {w / 2 + 6, origin.y + 100};
+    prepareStart_ = {w / 2 - 68, origin.y + 64};
+    burstCounter_ = 0;
+    burstSize_ = 0;
+    comboWindow_ = 3;
+    lastLinkTime_ = 0;
+    comboCount_ = 0;
+    topMarkLine_ = h - 70;
+    beginMarkLine_ = topMarkLine_ - 250;
+}
+
+void GameScene::initLayers() {
+    mainLayer_ = GameMainShootLayer::create();
+    mainLayer_->setHeadMarkHeight(headMenuHeight_);
+    addChild(mainLayer_);
+    centerMarkLayer_ = GameCenterMarkLayer::create();
+    addChild(centerMarkLayer_);
+    jumpLayer_ = Layer::create();
+    addChild(jumpLayer_);
+    touchLayer_ = GameTouchLayer::create();
+    addChild(touchLayer_);
+}
+
+void GameScene::start() {
+    score_.init();
+    schedule(makeCallback(this, &GameScene::scheduleTime), 0);
+}
+
+void GameScene::scheduleTime(float) {
+    if (isEnd_ || isPause_) return;
+    if (isShoot_) updateRunnigBubbleRoute();
+}
+
+BubbleSprite* GameScene::putShootBubble(BubbleType type) {
+    BubbleSprite* bubble = BubbleSprite::create(type, int(shootStart_.x), int(shootStart_.y));
+    if (!bubble) return nullptr;
+    bubble->setPosition(shootStart_);
+    if (loadedBubble_) loadedBubble_->removeFromParent();
+    loadedBubble_ = bubble;
+    jumpLayer_->addChild(bubble);
+    return bubble;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Aiming and flight
+
+float GameScene::getAngle(float ax, float ay, float bx, float by) {
+    return float(90.0 - std::atan(double(bx - ax) / double(by - ay)) * 360.0 / (2 * M_PI));
+}
+
+float GameScene::getPointerAngle(float ax, float ay, float bx, float by) {
+    return float(std::atan(double(bx - ax) / double(by - ay)) * 360.0 / (2 * M_PI));
+}
+
+Vec2 GameScene::angleOffset(float ax, float ay, float bx, float by, float length) {
+    double a = double(getAngle(ax, ay, bx, by)) * M_PI / 180.0;
+    return {float(length * std::cos(a)), float(length * std::sin(a))};
+}
+
+void GameScene::onTouchBegan(const Touch&) {}
+
+void GameScene::onTouchMoved(const Touch& touch) {
+    Vec2 p = touch.location;
+    if (p.y <= shootStart_.y) return;
+    float angle = getPointerAngle(shootStart_.x, shootStart_.y, p.x, p.y);
+    updateLoadedBubbleAngle(angle);
+}
+
+void GameScene::onTouchEnded(const Touch& touch) {
+    Vec2 p = touch.location;
+    if (p.y > kTitleBandY) return;
+    if (isTouchShootPad(p)) {
+        swapBubblePostion();
+        return;
+    }
+    if (p.y <= shootStart_.y) return;
+    shootTo(p);
+}
+
+bool GameScene::isTouchShootPad(Vec2 p) const {
+    Session* session = Session::sharedSession();
+    const float halfW = session->getBubbleHeight() / 2 + 5;
+    const float halfH = session->getBubbleWidth() / 2 + 5;
+    return p.x >= prepareStart_.x - halfW && p.x <= prepareStart_.x + halfW &&
+           p.y >= prepareStart_.y - halfH && p.y <= prepareStart_.y + halfH;
+}
+
+void GameScene::shootTo(Vec2 p) {
+    if (isShoot_ || isPause_ || isEnd_ || !loadedBubble_) return;
+    float angle = getAngle(shootStart_.x, shootStart_.y, p.x, p.y);
+    if (!(angle >= kMinShotAngle && angle <= kMaxShotAngle)) return;
+    extraSpeed_ = BubbleTypeUtil::isSteel(loadedBubble_->bubbleType) ? kSteelExtraSpeed : 0.0f;
+    step_ = angleOffset(shootStart_.x, shootStart_.y, p.x, p.y, kShotSpeed + extraSpeed_);
+    float pointer = getPointerAngle(shootStart_.x, shootStart_.y, p.x, p.y);
+    updateLoadedBubbleAngle(pointer);
+    steelFading_ = false;
+    turnShooter(pointer);
+}
+
+// The shooter turns to the angle in 0.05 s; the launch follows the turn. A new turn replaces one
+// still under way.
+void GameScene::turnShooter(float) {
+    unschedule(makeCallback(this, &GameScene::shooterTurned));
+    scheduleOnce(makeCallback(this, &GameScene::shooterTurned), kTurnTime);
+}
+
+void GameScene::shooterTurned(float) { shootToCallBack(); }
+
+void GameScene::shootToCallBack() {
+    if (!loadedBubble_) return;
+    runningPosition_ = shootStart_;
+    extraSpeed_ = 0;
+    runningBubble_ = loadedBubble_;
+    loadedBubble_ = nullptr;
+    isShoot_ = true;
+    updateRunnigBubbleRoute();
+}
+
+void GameScene::updateLoadedBubbleAngle(float angle) {
+    if (loadedBubble_ && BubbleTypeUtil::isSteel(loadedBubble_->bubbleType)) loadedBubble_->setRotation(angle);
+}
+
+void GameScene::updateRunningBubbleAngle(float angle) {
+    if (runningBubble_ && BubbleTypeUtil::isSteel(runningBubble_->bubbleType)) runningBubble_->setRotation(angle);
+}
+
+void GameScene::updateRunnigBubbleRoute() {
+    if (!runningBubble_ || steelFading_) return;
+    Session* session = Session::sharedSession();
+    const float halfBubble = session->getBubbleWidth() / 2;
+    const float left = halfBubble + borderWidth_;
+    const float right = session->getScreenWidth() - halfBubble - borderWidth_;
+
+    runningPosition_ += step_;
+    if (runningPosition_.x <= left || runningPosition_.x >= right) {
+        step_.x = -step_.x;
+        runningPosition_.x = runningPosition_.x <= left ? left : right;
+        runningBubble_->setRotation(-runningBubble_->rotation());
+    }
+    runningBubble_->setPosition(runningPosition_);
+
+    if (BubbleTypeUtil::isSteel(runningBubble_->bubbleType)) {
+        steelFlight();
+        return;
+    }
+    CollisionResult result = checkCollision();
+    if (result.collided) collision(result.position);
+}
+
+CollisionResult GameScene::checkCollision() {
+    CollisionResult result;
+    if (!runningBubble_) return result;
+    GameMainShootLayer* board = mainLayer_;
+    const float boardY = board->position().y;
+    const float bh = Session::sharedSession()->getBubbleHeight();
+    Postion cell = board->convertToPostion({runningPosition_.x, runningPosition_.y - boardY});
+
+    if (runningPosition_.y >= board->getTopBorder() + boardY) {
+        result.collided = true;
+        result.position = cell;
+        return result;
+    }
+    BubbleSprite* last = board->getLastBall();
+    if (!last) return result;
+    if (runningPosition_.y + bh < last->convertToWorldSpace().y) return result;
+
+    BubbleSprite* target = board->getBall(cell);
+    bool throughNeighbours = false;
+    if (!target) {
+        for (BubbleSprite* n : board->getAroundExistByPostion(cell)) {
+            if (n->isCollision(runningBubble_)) {
+                target = n;
+                throughNeighbours = true;
+                break;
+            }
+        }
+        if (!target) return result;
+    }
+
+    if (BubbleTypeUtil::isReplace(target->bubbleType)) {
+        processReplace(target);
+        result.collected = true;
+        return result;
+    }
+
+    if (throughNeighbours) {
+        float best = target->getDistance(runningBubble_);
+        std::vector<BubbleSprite*> around = board->getAroundExistByBall(target);
+        for (auto it = around.rbegin(); it != around.rend(); ++it) {
+            float d = (*it)->getDistance(runningBubble_);
+            if ((*it)->isCollision(runningBubble_) && d < best) {
+                best = d;
+                target = *it;
+            }
+        }
+    }
+    result.collided = true;
+    result.position = Postion(target->indexRow, target->indexColumn);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Landing, bursts and drops
+
+int GameScene::updateScore(int n, ScoreType type, int unused) {
+    return score_.addScore(n, type, unused);
+}
+
+std::vector<BubbleSprite*> GameScene::FindLinkBubble(BubbleSprite* bubble) {
+    return mainLayer_->findLinks(bubble);
+}
+
+void GameScene::collision(Postion& p) {
+    GameMainShootLayer* board = mainLayer_;
+    const BubbleType shot = runningBubble_ ? runningBubble_->bubbleType : BubbleNone;
+
+    if (BubbleTypeUtil::isIce(shot)) {
+        processIce();
+        removeRunningBubble();
+        return;
+    }
+
+    BubbleType targetType = BubbleNone;
+    if (BubbleSprite* target = board->getBall(p)) {
+        targetType = target->bubbleType;
+        p = board->getAroundEmptyPostionByTarget(target, runningBubble_);
+        if (p.isNone()) {
+            // Every neighbour of the hit bubble is taken (the shot went deep in one step): take
+            // the free cell one ring further out that is nearest to the shot.
+            float best = 0;
+            for (BubbleSprite* n : board->getAroundExistByBall(target)) {
+                Postion q = board->getAroundEmptyPostionByTarget(n, runningBubble_);
+                if (q.isNone()) continue;
+                float d = shotDistance(board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(q)),
+                                       runningBubble_->convertToWorldSpace());
+                if (p.isNone() || d < best) {
+                    p = q;
+                    best = d;
+                }
+            }
+        }
+    }
+
+    if (BubbleTypeUtil::isBomb(shot)) {
+        processBomb(p);
+    } else if (BubbleTypeUtil::isBoss(targetType)) {
+        processBoss();
+    } else if (BubbleTypeUtil::isKey(targetType)) {
+        processKey();
+    } else if (targetType == BubbleDown) {
+        processDown();
+    } else if (!p.isNone()) {
+        BubbleSprite* landed = board->addBubble(shot, p);
+        lastLandedBubble_ = landed;
+        shakeAround(p);
+        if (landed) {
+            if (shot == BubbleBlackStone) {
+                // sticks without bursting anything
+            } else if (BubbleTypeUtil::isBubV(shot)) {
+                processRainbow(landed);
+            } else if (BubbleTypeUtil::isColourful(shot)) {
+                processColourful(landed);
+            } else {
+                burstQueue_ = FindLinkBubble(landed);
+                if (int(burstQueue_.size()) < kMinGroup) burstQueue_.clear();
+            }
+        }
+    }
+    removeRunningBubble();
+}
+
+void GameScene::shakeAround(Postion) {}
+
+void GameScene::removeRunningBubble() {
+    if (runningBubble_) {
+        runningBubble_->stopAllActions();
+        runningBubble_->removeFromParent();
+    }
+    loadShootBubble();
+    runningBubble_ = nullptr;
+    scheduleOnce(makeCallback(this, &GameScene::lastDelLinkSchedule), kLandingPause);
+}
+
+void GameScene::lastDelLinkSchedule(float) { handleLastDelLink(); }
+
+void GameScene::handleLastDelLink() {
+    const bool landed = lastLandedBubble_ != nullptr;
+    Postion at;
+    if (landed) at = Postion(lastLandedBubble_->indexRow, lastLandedBubble_->indexColumn);
+
+    lastDelLinkBubs();
+
+    if (landed) {
+        for (const Postion& p : mainLayer_->getAroundSixPostion(at.row, at.column)) {
+            BubbleSprite* n = mainLayer_->getBall(p);
+            if (!n) continue;
+            if (BubbleTypeUtil::isSplit(n->bubbleType)) splitBall(n);
+            else if (BubbleTypeUtil::isDye(n->bubbleType)) dyeBall(n);
+            else if (n->bubbleType == BubbleQuestion) processQuestion(n);
+        }
+    }
+    lastLandedBubble_ = nullptr;
+}
+
+void GameScene::lastDelLinkBubs() {
+    if (burstQueue_.empty()) {
+        delUnLinkBubs();
+        keepLinkStatus(false);
+        isShoot_ = false;
+        return;
+    }
+    updateLinkNum();
+    GameMainShootLayer* board = mainLayer_;
+    std::vector<BubbleSprite*> copies;
+    for (BubbleSprite* b : burstQueue_) {
+        Vec2 at = board->getMarkLayer()->convertToNodeSpace(b->convertToWorldSpace());
+        if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
+            board->addMarkSprite(copy);
+            copies.push_back(copy);
+        }
+        board->removeBubble(b);
+    }
+    burstQueue_ = copies;
+    delUnLinkBubs();
+    schedule(makeCallback(this, &GameScene::seqDelSchedule), kBurstInterval);
+}
+
+void GameScene::seqDelSchedule(float) {
+    if (!burstQueue_.empty()) {
+        if (burstCounter_ == 0) {
+            burstSize_ = int(burstQueue_.size());
+            burstPoint_ = burstQueue_.front()->convertToWorldSpace();
+        }
+        BubbleSprite* next = burstQueue_.front();
+        burstQueue_.erase(burstQueue_.begin());
+        removeTargetBubble(next, ScoreLink, burstCounter_);
+        return;
+    }
+    unschedule(makeCallback(this, &GameScene::seqDelSchedule));
+    if (comboCount_ > 1) updateScore(comboCount_, ScoreCombo);
+    burstCounter_ = 0;
+    burstSize_ = 0;
+    isShoot_ = false;
+}
+
+void GameScene::delUnLinkBubs() {
+    GameMainShootLayer* board = mainLayer_;
+    std::vector<BubbleSprite*> loose = board->findUnlinks();
+    int counter = 0;
+    for (BubbleSprite* b : loose) removeTargetBubble(b, ScoreDrop, counter);
+}
+
+void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter, bool) {
+    if (!b) return;
+    switch (b->bubbleType) {
+        case BubbleGold:
+        case BubbleWater:
+            break;
+        case BubbleStar:
+            updateScore(1, ScoreBonus);
+            break;
+        default:
+            counter += 1;
+            updateScore(counter, type);
+            break;
+    }
+    if (!mainLayer_->removeBubble(b)) b->removeFromParent();
+}
+
+void GameScene::goldEffectCallBack(Node* coin) {
+    if (coin) coin->removeFromParent();
+}
+
+void GameScene::processReplace(BubbleSprite* bubble) {
+    int counter = 0;
+    removeTargetBubble(bubble, ScoreLink, counter);
+}
+
+void GameScene::updateLinkNum() {
+    const std::int64_t now = Clock::now();
+    const std::int64_t gap = now - lastLinkTime_;
+    int a = 0;
+    if (gap < 0 || gap >= comboWindow_) {
+        comboCount_ = 1;
+    } else {
+        comboCount_ += 1;
+        a = std::min(comboCount_, 5);
+    }
+    speedLocked_ = true;
+    speed_ = (-1.0f - 0.3f * float(a)) / 5.0f;
+    unschedule(makeCallback(this, &GameScene::scheduleConTime));
+    scheduleOnce(makeCallback(this, &GameScene::scheduleConTime), kSpeedLockTime);
+    lastLinkTime_ = now;
+}
+
+void GameScene::keepLinkStatus(bool keep) {
+    if (keep) lastLinkTime_ = Clock::now();
+    else comboCount_ = 0;
+}
+
+void GameScene::scheduleConTime(float) { speedLocked_ = false; }
+
+// ---------------------------------------------------------------------------------------------
+// Rules that belong to the shooter supply and to the special kinds. They are called from the
+// shot and the landing at the moments those rules need; their bodies come with those rules.
+
+void GameScene::loadShootBubble() {}
+void GameScene::swapBubblePostion() {}
+void GameScene::steelFlight() {}
+void GameScene::processIce() {}
+void GameScene::processBomb(Postion) {}
+void GameScene::processBoss() {}
+void GameScene::processKey() {}
+void GameScene::processDown() {}
+void GameScene::processRainbow(BubbleSprite*) {}
+void GameScene::processColourful(BubbleSprite*) {}
+void GameScene::splitBall(BubbleSprite*) {}
+void GameScene::dyeBall(BubbleSprite*) {}
+void GameScene::processQuestion(BubbleSprite*) {}

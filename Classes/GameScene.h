@@ -1,0 +1,184 @@
+#pragma once
+// The level screen. This file holds the shot (aim, turn, flight, meeting the board) and the turn
+// that follows it (landing, bursts, drops, scoring, combos); the level's flow, the supply of
+// shooter bubbles and the special kinds' rules live beside them in their own functions.
+#include <cstdint>
+#include <vector>
+
+#include "BaseScene.h"
+#include "BubbleSprite.h"
+#include "Postion.h"
+#include "Score.h"
+#include "ScoreType.h"
+#include "engine/input/Touch.h"
+
+class GameCenterMarkLayer;
+class GameMainShootLayer;
+class GameTouchLayer;
+class Layer;
+
+// What the flying bubble met in one step.
+struct CollisionResult {
+    bool collided = false;   // it stops here: land at `position`
+    bool collected = false;  // it passed through a collectable
+    Postion position;
+};
+
+class GameScene : public BaseScene {
+public:
+    static GameScene* create();
+    bool init() override;
+    ~GameScene() override;
+
+    virtual float getHeadMenuHeight() const { return headMenuHeight_; }
+    virtual float getBorderWidth() const { return borderWidth_; }
+    virtual bool getIsReady() const { return isReady_; }
+    virtual bool getIsFalling() const { return isFalling_; }
+    virtual bool getIsPause() const { return isPause_; }
+    virtual bool getIsStop() const { return isStop_; }
+    virtual bool getIsEnd() const { return isEnd_; }
+    virtual bool getIsPass() const { return isPass_; }
+    virtual float getSpeed() const { return speed_; }
+    virtual bool getIsShoot() const { return isShoot_; }
+    virtual bool getIsBossEnter() const { return isBossEnter_; }
+    virtual bool getIsKeyEnter() const { return isKeyEnter_; }
+    virtual bool getIsStartupBoss() const { return isStartupBoss_; }
+    virtual bool getIsIce() const { return isIce_; }
+    virtual float getTopMarkLine() const { return topMarkLine_; }
+    virtual float getBeginMarkLine() const { return beginMarkLine_; }
+    virtual float getFailMarkLine() const { return failMarkLine_; }
+    virtual float getShootStartX() const { return shootStart_.x; }
+    virtual float getShootStartY() const { return shootStart_.y; }
+    virtual float getPrepareStartX() const { return prepareStart_.x; }
+    virtual float getPrepareStartY() const { return prepareStart_.y; }
+    // Touches forwarded by the touch layer (screen coordinates).
+    virtual void onTouchBegan(const Touch& touch);
+    virtual void onTouchMoved(const Touch& touch);
+    virtual void onTouchEnded(const Touch& touch);
+
+    GameMainShootLayer* getMainShootLayer() const { return mainLayer_; }
+    GameCenterMarkLayer* getCenterMarkLayer() const { return centerMarkLayer_; }
+    Layer* getJumpLayer() const { return jumpLayer_; }
+    GameTouchLayer* getTouchLayer() const { return touchLayer_; }
+    Score& getScoreData() { return score_; }
+    BubbleSprite* getLoadedBubble() const { return loadedBubble_; }
+    BubbleSprite* getPrepareBubble() const { return prepareBubble_; }
+    BubbleSprite* getRunningBubble() const { return runningBubble_; }
+    Vec2 getRunningPosition() const { return runningPosition_; }
+    Vec2 getStep() const { return step_; }
+    int getComboCount() const { return comboCount_; }
+    void setSpeedLocked(bool locked) { speedLocked_ = locked; }
+    bool getSpeedLocked() const { return speedLocked_; }
+
+    // Puts a new bubble of the kind into the shooter (replacing a loaded one).
+    BubbleSprite* putShootBubble(BubbleType type);
+
+    // The per-frame update.
+    void scheduleTime(float dt);
+
+    // --- aiming and flight ---
+    // Degrees from the horizontal of the line a -> b: 90 straight up, below 90 to the right.
+    static float getAngle(float ax, float ay, float bx, float by);
+    // The shooter's rotation for a -> b: 0 up, positive turned right (clockwise).
+    static float getPointerAngle(float ax, float ay, float bx, float by);
+    // `length` along the line a -> b.
+    static Vec2 angleOffset(float ax, float ay, float bx, float by, float length);
+    void shootTo(Vec2 point);
+    void shootToCallBack();
+    void updateRunnigBubbleRoute();
+    CollisionResult checkCollision();
+    void updateLoadedBubbleAngle(float angle);
+    void updateRunningBubbleAngle(float angle);
+    bool isTouchShootPad(Vec2 point) const;
+
+    // --- landing, bursts and drops ---
+    int updateScore(int n, ScoreType type, int unused = 0);
+    void collision(Postion& position);
+    void shakeAround(Postion position);
+    std::vector<BubbleSprite*> FindLinkBubble(BubbleSprite* bubble);
+    void removeRunningBubble();
+    void lastDelLinkSchedule(float dt);
+    void handleLastDelLink();
+    void lastDelLinkBubs();
+    void delUnLinkBubs();
+    void seqDelSchedule(float dt);
+    void removeTargetBubble(BubbleSprite* bubble, ScoreType type, int& counter, bool unused = false);
+    void updateLinkNum();
+    void keepLinkStatus(bool keep);
+    void scheduleConTime(float dt);
+    void goldEffectCallBack(Node* coin);
+    // A collectable the flight passed through.
+    void processReplace(BubbleSprite* bubble);
+
+protected:
+    GameScene() = default;
+    void initProperties();
+    void initLayers();
+    void start();
+    void turnShooter(float angle);
+    void shooterTurned(float dt);
+
+    // Rules of other parts of the level, called from the shot and the landing.
+    void loadShootBubble();
+    void swapBubblePostion();
+    void steelFlight();
+    void processIce();
+    void processBomb(Postion position);
+    void processBoss();
+    void processKey();
+    void processDown();
+    void processRainbow(BubbleSprite* landed);
+    void processColourful(BubbleSprite* landed);
+    void splitBall(BubbleSprite* bubble);
+    void dyeBall(BubbleSprite* bubble);
+    void processQuestion(BubbleSprite* bubble);
+
+    // Layers, back to front.
+    GameMainShootLayer* mainLayer_ = nullptr;
+    GameCenterMarkLayer* centerMarkLayer_ = nullptr;  // effects
+    Layer* jumpLayer_ = nullptr;                       // holds the shooter bubbles
+    GameTouchLayer* touchLayer_ = nullptr;
+
+    // Level state.
+    float headMenuHeight_ = 70;
+    float borderWidth_ = 0;       // extra inset of the side walls
+    bool isReady_ = false;
+    bool isFalling_ = false;
+    bool isPause_ = false;
+    bool isStop_ = false;
+    bool isEnd_ = false;
+    bool isPass_ = false;
+    float speed_ = 0;             // the board moves down by speed * 0.5 per frame
+    bool dropControl_ = false;
+    bool speedLocked_ = false;    // a burst has set the speed for a moment
+    bool isIce_ = false;
+    bool isBossEnter_ = false;
+    bool isKeyEnter_ = false;
+    bool isStartupBoss_ = false;
+    float topMarkLine_ = 0;
+    float beginMarkLine_ = 0;
+    float failMarkLine_ = 0;
+
+    // The shot (screen coordinates).
+    Vec2 shootStart_;
+    Vec2 prepareStart_;
+    BubbleSprite* loadedBubble_ = nullptr;
+    BubbleSprite* prepareBubble_ = nullptr;
+    BubbleSprite* runningBubble_ = nullptr;
+    Vec2 runningPosition_;
+    Vec2 step_;                   // units per frame
+    float extraSpeed_ = 0;        // 5 while a steel kind is fired
+    bool isShoot_ = false;        // a shot flies or its bursts are still playing
+    bool steelFading_ = false;
+
+    // The turn after a landing.
+    BubbleSprite* lastLandedBubble_ = nullptr;
+    std::vector<BubbleSprite*> burstQueue_;  // display copies once the group is off the board
+    int burstCounter_ = 0;
+    int burstSize_ = 0;
+    Vec2 burstPoint_;
+    int comboCount_ = 0;
+    std::int64_t lastLinkTime_ = 0;          // wall clock, seconds
+    int comboWindow_ = 3;                    // seconds
+    Score score_;
+};

@@ -1,0 +1,110 @@
+#include "ShotScene.h"
+
+namespace {
+constexpr float kShootX = 246;
+const Vec2 kStraightUp{kShootX, 500};  // meets (1, 5) and sticks in (2, 5)
+
+// Runs the turn and lists the score's increases, one entry per frame that changed it.
+std::vector<int> awardsOfTurn(ShotScene& t, GameScene* scene, bool& finished) {
+    std::vector<int> awards;
+    int last = scene->getScoreData().getScore();
+    Director::instance().runFrames(1);
+    for (int i = 0; i < 600; ++i) {
+        Director::instance().runFrames(1);
+        int now = scene->getScoreData().getScore();
+        if (now != last) awards.push_back(now - last);
+        last = now;
+        if (!scene->getIsShoot() && !scene->getRunningBubble() && !scene->getLoadedBubble()) {
+            finished = true;
+            return awards;
+        }
+    }
+    (void)t;
+    finished = false;
+    return awards;
+}
+}  // namespace
+
+TEST_F(ShotScene, GroupsOfThreeOrMoreBurstOneByOneWithTheirAwards) {
+    struct Case {
+        const char* what;
+        std::string topRow;
+        std::vector<int> awards;  // one bubble every 0.03 s
+        unsigned left;            // bubbles on the board afterwards
+    };
+    const Case cases[] = {
+        {"a pair and the shot: 2 is no group", "3 3 3 3 1 3 3 3 3", {}, 10},
+        {"a group of 3", "3 3 3 3 1 1 3 3 3", {100, 100, 100}, 7},
+        {"a group of 5", "3 3 3 1 1 1 1 3 3", {100, 100, 100, 200, 300}, 5},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        makeBoard({c.topRow});
+        fire(BubbleBasic1, kStraightUp);
+        bool finished = false;
+        EXPECT_EQ(awardsOfTurn(*this, scene, finished), c.awards) << c.what;
+        EXPECT_TRUE(finished) << c.what;
+        EXPECT_EQ(board->countAllBalls(), c.left) << c.what;
+        // Display copies of the burst bubbles are gone with the sequence.
+        EXPECT_EQ(board->getMarkLayer()->childCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(ShotScene, BubblesHangingFromTheGroupDropScoringOneHundredMoreEach) {
+    // (2,6), (3,7), (4,7), (5,7) hang only from the pair (1,5)-(1,6); the shot completes the group.
+    makeBoard({
+        ". . . . 1 1 . . .",
+        ". . . . . 4 . . .",
+        ". . . . . . 4 . .",
+        ". . . . . . 4 . .",
+        ". . . . . . 4 . .",
+    });
+    fire(BubbleBasic1, kStraightUp);
+    bool finished = false;
+    // The drop is scored at once (100 + 200 + 300 + 400), then the group bursts one by one.
+    EXPECT_EQ(awardsOfTurn(*this, scene, finished), (std::vector<int>{1000, 100, 100, 100}));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(board->countAllBalls(), 0u);
+    EXPECT_EQ(board->getLastBallIndex(), 0u);
+    EXPECT_EQ(board->getMapBottomToWorld(), 0.0f);
+}
+
+TEST_F(ShotScene, CombosCountBurstingShotsWithinThreeSeconds) {
+    makeBoard({"3 3 3 3 1 1 3 3 3"});
+    auto refillPair = [&] {
+        board->addBubble(BubbleBasic1, 1, 5);
+        board->addBubble(BubbleBasic1, 1, 6);
+    };
+    struct Step {
+        const char* what;
+        int clock;        // seconds after the start
+        BubbleType shot;
+        int combo;        // combo count after the turn
+        int scoreGain;    // of the whole turn
+        float speed;      // the board's push right after the burst
+    };
+    const Step steps[] = {
+        {"first burst", 0, BubbleBasic1, 1, 300, -0.2f},
+        {"2 s later: combo 2 and a 200 bonus", 2, BubbleBasic1, 2, 500, -0.32f},
+        {"a shot that bursts nothing resets", 3, BubbleBasic2, 0, 0, 0},
+        {"the next burst starts again at 1", 4, BubbleBasic1, 1, 300, -0.26f},
+        {"3 s later is too late", 7, BubbleBasic1, 1, 300, -0.2f},
+    };
+    for (const Step& s : steps) {
+        Clock::set(kStartTime + s.clock);
+        if (!board->getBall(1, 5)) refillPair();
+        if (board->getBall(2, 5)) board->removeBubble(2, 5);
+        int before = scene->getScoreData().getScore();
+        fire(s.shot, kStraightUp);
+        for (int i = 0; i < 60 && !scene->getSpeedLocked(); ++i) Director::instance().runFrames(1);
+        if (s.scoreGain > 0) {
+            EXPECT_TRUE(scene->getSpeedLocked()) << s.what;
+            EXPECT_FLOAT_EQ(scene->getSpeed(), s.speed) << s.what;
+        }
+        ASSERT_TRUE(runTurn()) << s.what;
+        EXPECT_EQ(scene->getComboCount(), s.combo) << s.what;
+        EXPECT_EQ(scene->getScoreData().getScore() - before, s.scoreGain) << s.what;
+        Director::instance().runFrames(31);  // the push lasts 0.5 s
+        EXPECT_FALSE(scene->getSpeedLocked()) << s.what;
+    }
+}
