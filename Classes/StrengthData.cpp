@@ -1,13 +1,14 @@
 #include "StrengthData.h"
 
+#include "Session.h"
+
 StrengthData* StrengthData::sharedStaticData() {
     static StrengthData* shared = new StrengthData();
     return shared;
 }
 
 const std::vector<StrengthItem>& StrengthData::items() const {
-    static const std::vector<StrengthItem> none;
-    return items_ != nullptr ? *items_ : none;
+    return items_ != nullptr ? *items_ : Session::sharedSession()->getGameConfig().strengthData;
 }
 
 const StrengthItem* StrengthData::getStrengthItemByItem(int item) const {
