@@ -1,0 +1,42 @@
+#include "HttpHandler.h"
+
+#include <cstdlib>
+
+#include "HostBridge.h"
+#include "HttpClient.h"
+#include "Session.h"
+#include "StaticData.h"
+#include "StatisticsLogin.h"
+#include "Table.h"
+#include "WriteData.h"
+#include "engine/platform/Clock.h"
+
+HttpHandler* HttpHandler::sharedHttpHandler() {
+    static HttpHandler* handler = new HttpHandler();
+    return handler;
+}
+
+bool HttpHandler::sendLoginStatistics() {
+    WriteData::instance()->x_gameTime = static_cast<unsigned>(Clock::now());
+    StaticData* strings = StaticData::sharedStaticData();
+    StatisticsLogin login = StatisticsLogin::fromHost(HostBridge::shared(), std::atoi(strings->stringFromKey("game_id")),
+                                                      strings->getChannel());
+    HttpClient* client = HttpClient::Instance();
+    if (!client->hasAddresses()) {
+        std::vector<HttpClient::Address> addresses;
+        for (const SocketUrl& entry : Session::sharedSession()->getGameConfig().StatisticsUrl)
+            addresses.push_back({entry.item, entry.requestType, entry.url});
+        client->setAddresses(std::move(addresses));
+    }
+    return client->sendLogin(0, login, sharedHttpHandler(),
+                             HttpClient::ResponseCallback(sharedHttpHandler(), &HttpHandler::httpHandlerSuccessLogin));
+}
+
+void HttpHandler::httpHandlerSuccessLogin(bool success, int item, const std::string&, const char*, size_t,
+                                          const char* response, size_t responseLength, void*) {
+    if (!success || item != 0) return;
+    Table::tagTable reply;
+    reply.Parse(std::string(response, responseLength).c_str());
+    if (reply["errno"].getInteger() != 1) return;
+    WriteData::instance()->x_userid = static_cast<int>(reply["data"][0].getInteger());
+}
