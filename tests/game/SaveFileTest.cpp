@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -171,7 +172,21 @@ struct Failure {
     const char* what;
     bool (*arrange)(const std::string& dir);
     void (*undo)(const std::string& dir);
+    bool asOrdinaryUser = false;  // the super-user may write where others may not
 };
+
+// Saves as an ordinary user: in a child process that gave up the super-user's rights when the
+// tests run as the super-user.
+bool saveAsOrdinaryUser(WriteData& save) {
+    if (geteuid() != 0) return save.saveInfo();
+    pid_t child = fork();
+    if (child == 0) {
+        bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && save.saveInfo() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 rlim_t savedLimit = RLIM_INFINITY;
 
@@ -195,11 +210,9 @@ const Failure failures[] = {
      [](const std::string& dir) { return std::filesystem::create_directory(dir + "writeData.txt.tmp"); },
      [](const std::string& dir) { std::filesystem::remove(dir + "writeData.txt.tmp"); }},
     {"read-only directory",
-     [](const std::string& dir) {
-         // The super-user writes into read-only directories; this case needs an ordinary user.
-         return geteuid() != 0 && ::chmod(dir.c_str(), 0555) == 0;
-     },
-     [](const std::string& dir) { ::chmod(dir.c_str(), 0755); }},
+     [](const std::string& dir) { return ::chmod(dir.c_str(), 0555) == 0; },
+     [](const std::string& dir) { ::chmod(dir.c_str(), 0755); },
+     true},
 };
 
 }  // namespace
@@ -219,14 +232,14 @@ TEST_F(SaveFile, FailedSaveKeepsThePreviousFile) {
         ++tried;
         save.x_gold = 5;
         save.userProp.push_back({0, 50, 9});
-        bool ok = save.saveInfo();
+        bool ok = f.asOrdinaryUser ? saveAsOrdinaryUser(save) : save.saveInfo();
         f.undo(dir);
         EXPECT_FALSE(ok);
         EXPECT_EQ(readFile(savePath), before);
         EXPECT_EQ(save.x_gold, 5);  // the state in memory stays
         save.userProp.pop_back();
     }
-    EXPECT_GE(tried, 2);
+    EXPECT_EQ(tried, 3);
     save.x_gold = 99999;
     ASSERT_TRUE(save.saveInfo());
     EXPECT_EQ(readFile(savePath), before);
