@@ -1,0 +1,152 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+ScrollView* ScrollView::create(Size viewSize) {
+    ScrollView* view = new ScrollView;
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->setContentSize(viewSize);
+    view->autorelease();
+    return view;
+}
+
+bool ScrollView::init() {
+    if (!Layout::init()) return false;
+    inner_ = Layout::create();
+    if (!inner_) return false;
+    Layout::addChild(inner_, 0, kNoTag);
+    setClippingEnabled(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void ScrollView::addChild(Node* child, int z, int tag) {
+    if (!inner_ || child == inner_) {
+        Layout::addChild(child, z, tag);
+        return;
+    }
+    inner_->addChild(child, z, tag);
+}
+
+void ScrollView::setContentSize(Size size) {
+    Layout::setContentSize(size);
+    if (!inner_) return;
+    setInnerContainerSize(inner_->contentSize());
+}
+
+void ScrollView::setInnerContainerSize(Size size) {
+    Size view = contentSize();
+    size.width = std::max(size.width, view.width);
+    size.height = std::max(size.height, view.height);
+    // Keep what is at the top of the view in place.
+    float fromTop = inner_->contentSize().height + inner_->position().y;
+    inner_->setContentSize(size);
+    inner_->setPosition(0, fromTop - size.height);
+    setInnerContainerPosition(inner_->position());
+}
+
+Size ScrollView::innerContainerSize() const { return inner_->contentSize(); }
+
+Vec2 ScrollView::innerContainerPosition() const { return inner_->position(); }
+
+float ScrollView::minY() const { return contentSize().height - inner_->contentSize().height; }
+
+void ScrollView::setInnerContainerPosition(Vec2 position) {
+    inner_->setPosition(0, std::clamp(position.y, minY(), maxY()));
+}
+
+float ScrollView::yForPercent(float percent) const {
+    float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+    return minY() + (maxY() - minY()) * p;
+}
+
+float ScrollView::percentVertical() const {
+    float range = maxY() - minY();
+    if (range <= 0) return 0;
+    return std::clamp((inner_->position().y - minY()) / range * 100.0f, 0.0f, 100.0f);
+}
+
+void ScrollView::jumpToPercentVertical(float percent) {
+    autoScroll_ = false;
+    inner_->setPosition(0, yForPercent(percent));
+}
+
+void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
+    startAutoScroll(yForPercent(percent), seconds, attenuated);
+}
+
+void ScrollView::startAutoScroll(float targetY, float seconds, bool attenuated) {
+    if (seconds <= 0) {
+        autoScroll_ = false;
+        inner_->setPosition(0, targetY);
+        return;
+    }
+    autoScroll_ = true;
+    fromY_ = inner_->position().y;
+    toY_ = targetY;
+    scrollTime_ = seconds;
+    scrollElapsed_ = 0;
+    attenuated_ = attenuated;
+}
+
+void ScrollView::onEnter() {
+    Layout::onEnter();
+    scheduleUpdate();
+}
+
+void ScrollView::onExit() {
+    unscheduleUpdate();
+    Layout::onExit();
+}
+
+void ScrollView::update(float dt) {
+    if (!autoScroll_ || dragging_) return;
+    scrollElapsed_ += dt;
+    float t = std::min(1.0f, scrollElapsed_ / scrollTime_);
+    float eased = attenuated_ ? 1 - (1 - t) * (1 - t) * (1 - t) : t;
+    inner_->setPosition(0, fromY_ + (toY_ - fromY_) * eased);
+    if (t >= 1) autoScroll_ = false;
+}
+
+void ScrollView::handleTouchBegan(const Touch& touch) {
+    Layout::handleTouchBegan(touch);
+    dragging_ = true;
+    autoScroll_ = false;
+    lastTouchY_ = touch.location.y;
+}
+
+void ScrollView::handleTouchMoved(const Touch& touch) {
+    Layout::handleTouchMoved(touch);
+    if (!dragging_) return;
+    // Finger travel in the view's own units.
+    float dy = convertToNodeSpace(Vec2(touch.location.x, touch.location.y)).y -
+               convertToNodeSpace(Vec2(touch.location.x, lastTouchY_)).y;
+    lastTouchY_ = touch.location.y;
+    float y = inner_->position().y + dy;
+    if (y < minY() || y > maxY()) {
+        if (!bounce_) y = std::clamp(y, minY(), maxY());
+        else y = inner_->position().y + dy / 2;  // gives way at half speed past the ends
+    }
+    inner_->setPosition(0, y);
+}
+
+void ScrollView::endDrag() {
+    dragging_ = false;
+    float y = inner_->position().y;
+    float clamped = std::clamp(y, minY(), maxY());
+    if (clamped != y) startAutoScroll(clamped, kBounceBackTime, true);
+}
+
+void ScrollView::handleTouchEnded(const Touch& touch) {
+    Layout::handleTouchEnded(touch);
+    endDrag();
+}
+
+void ScrollView::handleTouchCancelled(const Touch& touch) {
+    Layout::handleTouchCancelled(touch);
+    endDrag();
+}
