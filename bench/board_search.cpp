@@ -1,11 +1,20 @@
 // The searches a landing runs on the board: the colour group of the landed bubble and the
-// hanging test, on a full board of 20 rows (180 bubbles).
+// hanging test, on a full board of 20 rows (180 bubbles); and one frame of a shot's flight.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
 #include "BoardGrid.h"
+#include "GameMainShootLayer.h"
+#include "GameScene.h"
+#include "engine/base/Director.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 
@@ -45,6 +54,54 @@ void BM_FindUnlinks(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(board.grid.findUnlinks().data());
 }
 BENCHMARK(BM_FindUnlinks)->Unit(benchmark::kMicrosecond);
+
+// A level scene whose flying bubble can be placed by hand.
+class FlightScene : public GameScene {
+public:
+    static FlightScene* make() { return initAndAutorelease(new FlightScene()); }
+    void place(Vec2 at) {
+        runningBubble_ = loadedBubble_;
+        runningPosition_ = at;
+        step_ = {0, 0};  // stays put, so every step meets the same cells
+        isShoot_ = true;
+    }
+};
+
+void registerFrames() {
+    if (SpriteFrameCache::instance().hasFrame("1.png")) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 52, 52, 32, SDL_PIXELFORMAT_RGBA32);
+    Texture* texture = TextureCache::instance().add("res/img/balls.png", surface);
+    for (int kind = 1; kind <= 4; ++kind) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%d.png", kind);
+        SpriteFrameCache::instance().addFrame(name, SpriteFrame::create(texture, Rect(0, 0, 52, 52)));
+    }
+}
+
+// One flight step on a 20-row map with rows 1..19 full. "near": the bubble sits in an empty cell
+// of row 20, so the step looks up the cell and tests the occupied neighbours without touching
+// one (the costliest step that does not land). "below": far under the board.
+void BM_FlightStep(benchmark::State& state) {
+    registerFrames();
+    FlightScene* scene = FlightScene::make();
+    scene->retain();
+    GameMainShootLayer* board = scene->getMainShootLayer();
+    board->setMapRows(20);
+    srand48(7);
+    for (unsigned r = 1; r <= 19; ++r)
+        for (unsigned c = 1; c <= 9; ++c) board->addBubble(BubbleType(1 + int(drand48() * 4)), r, c);
+    scene->putShootBubble(BubbleBasic1);
+    Vec2 cell = board->getAbsolutePostion(20, 5);
+    scene->place(state.range(0) ? cell : Vec2(cell.x, 150));
+    if (scene->checkCollision().collided) state.SkipWithError("the placed bubble touches the board");
+    for (auto _ : state) {
+        scene->updateRunnigBubbleRoute();
+        benchmark::DoNotOptimize(scene->getRunningPosition());
+    }
+    if (!scene->getRunningBubble()) state.SkipWithError("the bubble landed");
+    scene->release();
+}
+BENCHMARK(BM_FlightStep)->ArgName("near")->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -63,7 +63,8 @@ protected:
             std::istringstream in(rows[r]);
             std::string token;
             for (unsigned c = 1; in >> token; ++c) {
-                if (token != ".") ASSERT_NE(board->addBubble(BubbleType(std::stoi(token)), r + 1, c), nullptr);
+                if (token == ".") continue;
+                ASSERT_NE(board->addBubble(BubbleType(std::stoi(token)), r + 1, c), nullptr);
             }
         }
     }

@@ -40,7 +40,9 @@ TEST_F(ShotScene, TouchLayerForwardsOnlyOnceSwitchedOnAndAfterTheButtons) {
             EXPECT_EQ(button.ended, 1) << c.what;
             Director::instance().touchDispatcher().removeHandler(&button);
         }
-        if (scene->getRunningBubble()) ASSERT_TRUE(runTurn()) << c.what;
+        if (scene->getRunningBubble()) {
+            ASSERT_TRUE(runTurn()) << c.what;
+        }
     }
     EXPECT_EQ(Director::instance().touchDispatcher().priorityOf(scene->getTouchLayer()), 0);
     Director::instance().touchDispatcher().removeHandler(&below);
