@@ -173,11 +173,12 @@ RotateTo* RotateTo::create(float duration, float degrees) {
 void RotateTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     start_ = target->rotation();
-    float to = std::fmod(end_, 360.0f);
-    float from = std::fmod(start_, 360.0f);
-    delta_ = to - from;
+    float raw = end_ - start_;
+    delta_ = std::fmod(raw, 360.0f);
     if (delta_ > 180) delta_ -= 360;
     if (delta_ < -180) delta_ += 360;
+    // Exactly half a turn either way: keep turning the way the angles go (0 -> 180 -> 360 spins on).
+    if (std::fabs(delta_) == 180) delta_ = raw >= 0 ? 180.0f : -180.0f;
 }
 void RotateTo::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);

@@ -109,7 +109,8 @@ protected:
     using ScaleTo::ScaleTo;
 };
 
-// Turns the shorter way to the angle.
+// Turns the shorter way to the angle; exactly half a turn goes the way the angles increase or
+// decrease (to 180 then to 360 keeps spinning clockwise).
 class RotateTo : public IntervalAction {
 public:
     static RotateTo* create(float duration, float degrees);

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -61,7 +62,11 @@ void Node::insertSorted(Node* child) {
 }
 
 void Node::addChild(Node* child, int z, int tag) {
-    if (!child || child->parent_ || child == this) return;
+    if (!child || child == this) return;
+    if (child->parent_) {
+        logLine("addChild: the child already has a parent");
+        return;
+    }
     child->retain();
     child->parent_ = this;
     child->zOrder_ = z;

@@ -62,6 +62,8 @@ TEST_F(ActionKinds, HalfwayAndEndStates) {
          with([](Look& l) { l.scaleX = 3; l.scaleY = 1.5f; }), with([](Look& l) { l.scaleX = 4; l.scaleY = 1; })},
         {"RotateTo the short way", [] { return RotateTo::create(0.5f, 10); },
          with([](Look& l) { l.rotation = 360; }), with([](Look& l) { l.rotation = 370; })},
+        {"RotateTo half a turn on", [] { return Sequence::create({RotateTo::create(0.25f, 530), RotateTo::create(0.25f, 710)}); },
+         with([](Look& l) { l.rotation = 530; }), with([](Look& l) { l.rotation = 710; })},
         {"RotateBy", [] { return RotateBy::create(0.5f, -90); }, with([](Look& l) { l.rotation = 305; }),
          with([](Look& l) { l.rotation = 260; })},
         {"SkewTo", [] { return SkewTo::create(0.5f, 20, -10); },
