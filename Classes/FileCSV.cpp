@@ -1,7 +1,6 @@
 #include "FileCSV.h"
 
-#include <cstdio>
-
+#include "JsonUtil.h"
 #include "engine/resources/FileUtil.h"
 
 FileCSV::FileCSV(const char* path) : fileName(path ? path : "") {}
@@ -94,15 +93,8 @@ void FileCSV::ParseText(const char* text, size_t length) {
 }
 
 bool FileCSV::ReadFile(const char* path) {
-    if (path == nullptr || *path == '\0') {
-        return false;
-    }
-    FileUtil& files = FileUtil::instance();
-    if (files.fullPath(path).empty()) {
-        return false;
-    }
     std::string text;
-    if (!files.readFile(path, text)) {
+    if (!JsonUtil::readWholeFile(path, text)) {
         return false;
     }
     ParseText(text.c_str(), text.size());
@@ -141,12 +133,5 @@ bool FileCSV::WriteFile() const {
     if (fileName.empty()) {
         return false;
     }
-    FILE* f = std::fopen(fileName.c_str(), "w");
-    if (f == nullptr) {
-        return false;
-    }
-    std::string text = ToText();
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return FileUtil::writeFile(fileName, ToText());
 }

@@ -64,7 +64,8 @@ bool JsonUtil::readJsonStr(const char* text, Document& doc) {
     return !doc.HasParseError();
 }
 
-bool JsonUtil::readJsonFile(const char* path, Document& doc) {
+bool JsonUtil::readWholeFile(const char* path, std::string& text) {
+    text.clear();
     if (path == nullptr || *path == '\0') {
         return false;
     }
@@ -72,8 +73,12 @@ bool JsonUtil::readJsonFile(const char* path, Document& doc) {
     if (files.fullPath(path).empty()) {
         return false;  // a missing file is the caller's business to report
     }
+    return files.readFile(path, text);
+}
+
+bool JsonUtil::readJsonFile(const char* path, Document& doc) {
     std::string text;
-    if (!files.readFile(path, text) || text.empty()) {
+    if (!readWholeFile(path, text) || text.empty()) {
         return false;
     }
     return readJsonStr(text.c_str(), doc);
@@ -202,14 +207,7 @@ bool JsonUtil::writeTextFile(const char* fileName, const std::string& text) {
     if (fileName == nullptr || *fileName == '\0') {
         return false;
     }
-    std::string path = FileUtil::instance().writablePath(fileName);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return FileUtil::writeFile(FileUtil::instance().writablePath(fileName), text);
 }
 
 // --- writer --------------------------------------------------------------------------------

@@ -30,6 +30,10 @@ public:
     // is) and parses it; false when it is missing, empty or not JSON.
     static bool readJsonFile(const char* path, Document& doc);
 
+    // The whole file (a relative path along the resource search path, an absolute path as is);
+    // false, quietly, when it is missing or unreadable.
+    static bool readWholeFile(const char* path, std::string& text);
+
     // --- records -----------------------------------------------------------------------------
     template <BoundRecord T>
     static bool readJsonStr(const char* text, T& record) {

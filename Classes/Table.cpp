@@ -1,7 +1,6 @@
 #include "Table.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "JsonUtil.h"
@@ -200,15 +199,8 @@ bool tagTable::Parse(const char* json) {
 }
 
 bool tagTable::readJsonFile(const char* path) {
-    if (path == nullptr || *path == '\0') {
-        return false;
-    }
-    FileUtil& files = FileUtil::instance();
-    if (files.fullPath(path).empty()) {
-        return false;
-    }
     std::string text;
-    if (!files.readFile(path, text) || text.empty()) {
+    if (!JsonUtil::readWholeFile(path, text) || text.empty()) {
         return false;
     }
     return Parse(text.c_str());
@@ -218,15 +210,7 @@ bool tagTable::writeJsonFile(const char* fileName) const {
     if (fileName == nullptr || *fileName == '\0') {
         return false;
     }
-    std::string path = FileUtil::instance().writablePath(fileName);
-    std::string text = toString();
-    FILE* f = std::fopen(path.c_str(), "w+");
-    if (f == nullptr) {
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return FileUtil::writeFile(FileUtil::instance().writablePath(fileName), toString());
 }
 
 tagTable* tagTable::GetMember(const std::string& name) const {

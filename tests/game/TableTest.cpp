@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Table.h"
+#include "engine/resources/FileUtil.h"
 
 using Table::tagTable;
 
@@ -113,4 +114,19 @@ TEST(Table, ParseFailuresAndCopies) {
     copy["l"][0].setInteger(9);
     EXPECT_STREQ(original["s"], "text");
     EXPECT_EQ(original["l"][0].getInteger(), 1);
+}
+
+TEST(Table, FileRoundTripAndMissingFile) {
+    std::string dir = std::string(ORBFLICK_BINARY_DIR) + "/table_test/";
+    ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+    tagTable t(R"({"x_forceFinishSmallID":12,"names":["a","b"]})");
+    ASSERT_TRUE(t.writeJsonFile("game_test.txt"));
+    tagTable back;
+    ASSERT_TRUE(back.readJsonFile((dir + "game_test.txt").c_str()));
+    EXPECT_EQ(back["x_forceFinishSmallID"].getInteger(), 12);
+    EXPECT_STREQ(back["names"][1], "b");
+
+    tagTable kept(R"({"a":1})");
+    EXPECT_FALSE(kept.readJsonFile((dir + "absent.txt").c_str()));
+    EXPECT_EQ(kept["a"].getInteger(), 1);  // a missing file leaves the table as it was
 }
