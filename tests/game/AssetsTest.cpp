@@ -102,7 +102,7 @@ TEST_F(Assets, EveryFrameTheScreensNameIsInALoadedSheet) {
         {"con%d.png", range(2, 10)},
         {"link%d.png", range(1, 5)},
         {"lx%d.png", {1, 2, 3, 5, 10, 20, 50, 100, 200, 500, 1000}},
-        {"prompt_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 28, 31, 33, 34}},
+        {"prompt_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 33, 34, 35, 36}},
         {"pass%d.png", range(1, 3)},
         {"through%d.png", range(1, 3)},
     };

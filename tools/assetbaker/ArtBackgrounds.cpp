@@ -205,6 +205,18 @@ Canvas successPanel() {
     c.fill([](float x, float y) { return shape::box(x, y, 210, 220, 208, 218, 36); }, solid(rgb(0xB26A00)));
     c.fill([](float x, float y) { return shape::box(x, y, 210, 220, 202, 212, 32); }, linearY(0, rgb(0xFFF59D), 440, rgb(0xFFCA28)));
     c.fill([](float x, float y) { return shape::box(x, y, 210, 230, 186, 186, 24); }, solid(rgb(0xFFFDE7, 0.8f)));
+    // A trophy cup watermark in the middle, between the stars above and the score below.
+    Color w = rgb(0xFFD54F, 0.55f);
+    c.fill([](float x, float y) {
+        float cup = std::max(shape::circle(x, y, 210, 110, 62), 110.f - y);
+        cup = std::min(cup, shape::box(x, y, 210, 110, 66, 5, 2));
+        float stem = shape::box(x, y, 210, 192, 10, 22, 3);
+        float foot = shape::box(x, y, 210, 220, 44, 9, 4);
+        float handles = std::min(std::fabs(shape::circle(x, y, 146, 132, 20)) - 5, std::fabs(shape::circle(x, y, 274, 132, 20)) - 5);
+        return std::min(std::min(cup, stem), std::min(foot, handles));
+    }, solid(w));
+    auto st = shape::star(210, 136, 26, 11, 5, 0);
+    c.fill([st](float x, float y) { return shape::polygon(x, y, st); }, solid(rgb(0xFFFDE7, 0.9f)));
     return c;
 }
 
@@ -358,7 +370,13 @@ void bakeBackgrounds(Bake& b) {
     b.picture("res/bg/432X264_bg.png", ninePanel(432, 264, 34, rgb(0xFFF3D6), rgb(0xA1662F), rgb(0xFFE0A3)));
     b.picture("res/bg/402X340_bg.png", ninePanel(402, 340, 34, rgb(0xE3F2FD), rgb(0x1565C0), rgb(0xBBDEFB)));
     b.picture("res/bg/qhbg.png", ninePanel(120, 120, 34, rgb(0xFFF3D6), rgb(0x7B4A8E), rgb(0xE1BEE7)));
-    b.picture("res/bg/fresh_bg.png", ninePanel(64, 64, 20, rgb(0xFFFDE7), rgb(0xB26A00), rgb(0xFFE082)));
+    b.picture("res/bg/fresh_bg.png", [] {
+        // The hint bubble: a thin edge, so that it still reads when stretched small.
+        Canvas c(60, 60);
+        c.fill([](float x, float y) { return shape::box(x, y, 30, 30, 29, 29, 16); }, solid(rgb(0xB26A00)));
+        c.fill([](float x, float y) { return shape::box(x, y, 30, 30, 26, 26, 13); }, solid(rgb(0xFFFDE7)));
+        return c;
+    }());
     b.picture("res/bg/title.png", title());
     b.picture("res/bg/level_bg.png", levelPlate());
     b.picture("res/bg/warnLine.png", [] {

@@ -51,11 +51,11 @@ void emblem(Canvas& c, const Sdf& sdf, Color fill, Color edge, float edgeWidth =
     c.fill(sdf, solid(fill));
 }
 
-void goldRing(Canvas& c, float cx, float cy, float r) {
+void goldRing(Canvas& c, float cx, float cy, float r, float side = 1.f) {
     c.stroke([=](float x, float y) { return shape::circle(x, y, cx, cy, r - 1.8f); }, 3.2f,
              linearY(cy - r, rgb(0xFFF59D), cy + r, rgb(0xF57F17)));
-    // Small star badge at the upper right: the boosted mark.
-    auto st = shape::star(cx + r * 0.68f, cy - r * 0.68f, 8.5f, 4.0f, 5, 0);
+    // Small star badge at the top (right unless told otherwise): the boosted mark.
+    auto st = shape::star(cx + side * r * 0.68f, cy - r * 0.68f, 8.5f, 4.0f, 5, 0);
     emblem(c, [st](float x, float y) { return shape::polygon(x, y, st); }, rgb(0xFFEB3B), rgb(0xBF360C), 1.4f);
 }
 }  // namespace
@@ -276,18 +276,18 @@ Canvas steel(bool strong) {
 Canvas bomb(bool strong) {
     Canvas c(kBall, kBall);
     Color base = strong ? rgb(0xC62828) : rgb(0x37474F);
-    float cy = M + 4, r = 19.5f;
-    c.fill([=](float x, float y) { return shape::box(x, y, M + 8, cy - 18, 5, 4, 1.5f); },
-           linearY(cy - 22, rgb(0xB0BEC5), cy - 14, rgb(0x455A64)));
-    // Fuse and spark.
+    float r = 18.5f, cy = kBall - r - 1.5f, top = cy - r;
+    ball(c, M - 1, cy, r, base);
+    // Cap, cord and spark on top, drawn over the body so they read at board size.
+    c.fill([=](float x, float y) { return shape::box(x, y, M + 6, top + 1, 5, 3.5f, 1.5f); },
+           linearY(top - 3, rgb(0xCFD8DC), top + 5, rgb(0x455A64)));
     c.fill([=](float x, float y) {
-        float d = std::fabs(shape::circle(x, y, M + 18, cy - 20, 7)) - 1.2f;
-        return std::max(d, std::max(x - (M + 18), (cy - 20) - y + 0.0f));
+        return std::min(shape::segment(x, y, M + 7, top - 2, M + 11, top - 7, 1.5f),
+                        shape::segment(x, y, M + 11, top - 7, M + 16, top - 8, 1.5f));
     }, solid(rgb(0x8D6E63)));
-    auto sp = shape::star(M + 15.5f, cy - 27.5f, 6.5f, 2.5f, 8, 0);
-    c.fill([&](float x, float y) { return shape::polygon(x, y, sp); }, radial(M + 15.5f, cy - 27.5f, 6.5f, rgb(0xFFFDE7), rgb(0xFF6F00)));
-    ball(c, M, cy, r, base);
-    if (strong) goldRing(c, M, M, kR);
+    auto sp = shape::star(M + 18, top - 8, 6.f, 2.4f, 8, 0);
+    c.fill([&](float x, float y) { return shape::polygon(x, y, sp); }, radial(M + 18, top - 8, 6.f, rgb(0xFFFDE7), rgb(0xFF6F00)));
+    if (strong) goldRing(c, M, M, kR, -1.f);
     return c;
 }
 

@@ -144,7 +144,7 @@ Canvas lotteryFrame(int f) {
     st.bottom = rgb(0xFFE0B2);
     st.outline = rgb(0x7F0000);
     st.outlineWidth = 2;
-    drawText(c, f % 2 ? "..." : "SPIN", m, m, st);
+    drawText(c, "SPIN", m, m, st);
     return c;
 }
 

@@ -303,9 +303,9 @@ const PromptText kPrompts[] = {
     {14, 35, "Black Stone", "A black stone shot sticks", "where it lands and bursts nothing."},
     {15, 39, "Star Bubble", "Hit it for 500 points.", "Stars help you reach three stars!"},
     {16, 41, "Down Bubble", "Hit it and the whole field", "drops by about three rows. Careful!"},
-    {18, 42, "Score Bubble", "Hit it for 100 points.", "Every bit counts."},
+    {35, 42, "Score Bubble", "Hit it for 100 points.", "Every bit counts."},
     {28, 26, "Rainbow Bubble", "Bursts every visible bubble", "of the kind it hits."},
-    {31, 25, "Colourful Shot", "Lands and bursts the colour", "groups all around it."},
+    {36, 25, "Colourful Shot", "Lands and bursts the colour", "groups all around it."},
     {33, 40, "The Key", "Reach the key at the top", "of the field to win the level."},
     {34, 101, "Boss Battle", "Every shot that hits the boss", "costs it one hit point. Beat it!"},
 };
@@ -347,18 +347,18 @@ void bakeInterface(Bake& b) {
     b.frame(kUi, "returnBtn.png", roundIcon(80, kOrange, iconBack));
     b.frame(kUi, "setBtn.png", roundIcon(76, rgb(0x78909C), iconGear));
     b.frame(kUi, "menubg.png", [] {
-        Canvas c(100, 100);
-        disc(c, 50, 50, 50, rgb(0xFFB300));
+        Canvas c(84, 84);
+        disc(c, 42, 42, 42, rgb(0xFFB300));
         return c;
     }());
     b.frame(kUi, "menu.png", [] {
-        Canvas c(60, 60);
-        iconHouse(c, 30, 30, 34);
+        Canvas c(52, 52);
+        iconHouse(c, 26, 26, 30);
         return c;
     }());
     b.frame(kUi, "replay.png", [] {
-        Canvas c(60, 60);
-        iconReplay(c, 30, 30, 34);
+        Canvas c(52, 52);
+        iconReplay(c, 26, 26, 30);
         return c;
     }());
     b.frame(kUi, "btbg.png", [] {

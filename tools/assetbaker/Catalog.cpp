@@ -30,7 +30,7 @@ std::vector<std::string> requiredFrames() {
     family(v, "link%d.png", 1, 5);
     // Lottery amounts and prompt pictures (ids and amounts the configuration uses).
     for (int n : {1, 2, 3, 5, 10, 20, 50, 100, 200, 500, 1000}) family(v, "lx%d.png", n, n);
-    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 28, 31, 33, 34}) family(v, "prompt_%d.png", id, id);
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 28, 33, 34, 35, 36}) family(v, "prompt_%d.png", id, id);
     // Single frames named by the screens.
     for (const char* n : {
              "Cj.png", "Cj1.png", "GO.png", "Heart.png", "Heart_kong.png", "Know.png", "Star.png", "Star_L.png",
