@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "DesktopHostBridge.h"
 #include "HostSettings.h"
 #include "HttpClient.h"
 #include "HttpHandler.h"
@@ -91,6 +92,8 @@ protected:
         HostSettings::shared().set("loginSignText", kSignText);
         HostSettings::shared().set("channel", "1001");
         HostSettings::shared().set("deviceName", "Test \"Phone\"");
+        // The desktop bridge reads its answers when made: a fresh one sees these.
+        HostBridge::install(std::make_unique<DesktopHostBridge>());
     }
     static void TearDownTestSuite() { logSetQuiet(false); }
 
