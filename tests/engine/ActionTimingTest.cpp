@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "engine/actions/Actions.h"
@@ -82,6 +83,35 @@ TEST_F(ActionTiming, ForeverKeepsTheRhythmAcrossRounds) {
     ASSERT_EQ(r->marks.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(r->marks[i] - start, 15u * (i + 1)) << i;
     EXPECT_EQ(r->numberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTiming, RepeatAndSpeedKeepTheFrameCount) {
+    struct Case {
+        const char* what;
+        std::function<Action*(Recorder*)> make;
+        std::vector<std::uint64_t> marks;  // frames the call-back runs on
+    };
+    auto tickEvery = [](Recorder* r, float d) {
+        return Sequence::create({Delay::create(d), CallBack::create(Callback<>(r, &Recorder::mark))});
+    };
+    const Case cases[] = {
+        {"repeat 3 x 0.1 s", [&](Recorder* r) { return Repeat::create(tickEvery(r, 0.1f), 3); }, {6, 12, 18}},
+        {"repeat of a 0.05 s step", [&](Recorder* r) { return Repeat::create(tickEvery(r, 0.05f), 4); }, {3, 6, 9, 12}},
+        {"double speed", [&](Recorder* r) { return Speed::create(Repeat::create(tickEvery(r, 0.1f), 2), 2); }, {3, 6}},
+        {"half speed forever", [&](Recorder* r) { return Speed::create(Forever::create(tickEvery(r, 0.1f)), 0.5f); },
+         {12, 24, 36}},
+    };
+    for (const Case& c : cases) {
+        Recorder* r = Recorder::create();
+        scene->addChild(r);
+        r->runAction(c.make(r));
+        std::uint64_t start = Director::instance().frameCount();
+        frames(40);
+        std::vector<std::uint64_t> got;
+        for (auto m : r->marks) got.push_back(m - start);
+        EXPECT_EQ(got, c.marks) << c.what;
+        r->removeFromParent();
+    }
 }
 
 TEST_F(ActionTiming, TagsFindAndStopActions) {

@@ -50,6 +50,23 @@ TEST_F(Touches, NonSwallowingClaimersShareTheTouch) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.began", "b.began", "a.ended", "b.ended"}));
 }
 
+TEST_F(Touches, CancelAllEndsEveryClaimedTouchAndUnknownTouchesAreIgnored) {
+    std::vector<std::string> log;
+    Probe a(&log, "a", true);
+    TouchDispatcher& d = Director::instance().touchDispatcher();
+    d.addHandler(&a, 0, true);
+    d.dispatch(TouchPhase::Moved, {0, 0}, 4);  // never began
+    d.dispatch(TouchPhase::Began, {0, 0}, 1);
+    d.dispatch(TouchPhase::Began, {5, 5}, 2);
+    d.cancelAll();
+    d.dispatch(TouchPhase::Ended, {0, 0}, 1);  // already over
+    EXPECT_EQ(log, (std::vector<std::string>{"a.began", "a.began", "a.cancelled", "a.cancelled"}));
+    log.clear();
+    d.setEnabled(false);
+    d.dispatch(TouchPhase::Began, {0, 0}, 3);
+    EXPECT_TRUE(log.empty());
+}
+
 // Removes itself (and registers a newcomer) while a touch is being dispatched.
 struct SelfRemover : Probe {
     using Probe::Probe;
