@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BubbleSprite.h"
 #include "GameAudioEngine.h"
 #include "NumberLabelSprite.h"
 #include "Session.h"
 #include "ShakeAction.h"
 #include "StaticData.h"
+#include "Util.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/AnimationCache.h"
@@ -402,6 +404,43 @@ void TweenUtil::lightningEffect(Node* layer, Vec2 point) {
     runActionRemove(bolt, kEffectLifetime);
 }
 
+void TweenUtil::bossEnterEffectStart(Node* layer, BubbleSprite* boss, Callback<> callback) {
+    if (!layer) return;
+    Size size = layer->contentSize();
+    Vec2 centre(size.width / 2, size.height / 2 + 20);
+
+    if (ColorLayer* shade = ColorLayer::create(Color4(0, 0, 0, 127), size.width, size.height)) {
+        shade->setPositionsByCorner(false);
+        shade->setAnchorPoint({0.5f, 0.5f});
+        shade->setPosition(centre);
+        layer->addChild(shade, 0, kBossShadeTag);
+    }
+    if (Sprite* halo = addFrameSprite(layer, "ww.png", centre, 0, kBossHaloTag)) {
+        halo->setOpacity(0);
+        halo->setScale(0.1f);
+        halo->runAction(Sequence::create({Delay::create(0.2f), ScaleTo::create(0.1f, 1.0f), FadeIn::create(0.2f)}));
+        halo->runAction(Forever::create(halfTurns(4.0f)));
+    }
+    if (Sprite* ring = addFrameSprite(layer, "boss_quan.png", centre, 0, kBossRingTag)) {
+        ring->setOpacity(0);
+        ring->runAction(FadeIn::create(0.2f));
+    }
+    if (boss) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "%d.png", static_cast<int>(boss->getBubbleType()));
+        if (Sprite* picture = Sprite::createWithFrameName(frame)) {
+            picture->setScale(1.0f);
+            picture->setPosition(-picture->contentSize().width, size.height / 2);
+            layer->addChild(picture, 1000, kBossPictureTag);
+            picture->runAction(Sequence::create({Delay::create(0.55f), MoveTo::create(0.2f, centre)}));
+        }
+    }
+    std::vector<FiniteTimeAction*> steps = {
+        Delay::create(2.0f), CallBack::create(Callback<Node*>(Instance(), &TweenUtil::bossEnterEffectEnd))};
+    if (callback) steps.push_back(CallBack::create(callback));
+    layer->runAction(Sequence::create(steps));
+}
+
 namespace {
 void spitPuff(Node* layer, Vec2 point, const char* frame) {
     Sprite* puff = addFrameSprite(layer, frame, point);
@@ -475,4 +514,31 @@ void TweenUtil::snowy(Node* node) {
     snow->setPosition(screen.width, screen.height + 15);
     snow->setPositionVariance({screen.width, screen.height});
     node->addChild(snow, 100000);
+}
+
+Node* TweenUtil::showFreshGuide(Node* node, int guideId, float dx, float dy) {
+    if (!node) return nullptr;
+    const PromptGuide* guide = Session::sharedSession()->getPromptGuide(guideId);
+    if (!guide) return nullptr;
+    Sprite* marker = Util::createFreshForSprite(guide);
+    if (!marker) return nullptr;
+    node->addChild(marker, 100, 103);
+
+    if (!guide->strDesc.empty()) {
+        NineSlice* panel = NineSlice::create("res/bg/fresh_bg.png");
+        Label* label = Label::create(guide->strDesc, fontName(), 30);
+        if (panel && label) {
+            label->setColor({107, 63, 1});
+            Size text = label->contentSize();
+            panel->setPreferredSize({text.width + 20, text.height + 20});
+            Size size = panel->contentSize();
+            label->setPosition(size.width / 2, size.height / 2 + 5);
+            panel->addChild(label);
+            scaleForever(label, 0.9f, 1.0f, 3.0f, 200);
+            panel->setPosition(static_cast<float>(guide->x + guide->offsetX) + dx,
+                               static_cast<float>(guide->y + guide->offsetY) + dy);
+            node->addChild(panel, 99, 200);
+        }
+    }
+    return marker;
 }

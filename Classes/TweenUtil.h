@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+class BubbleSprite;
 class Node;
 
 class TweenUtil : public Ref {
@@ -66,12 +67,17 @@ public:
     static void collKeyEff(Node* layer, const std::string& frameName, Vec2 from, Size screen);
     static void bombEffect(Node* layer, Vec2 point);
     static void lightningEffect(Node* layer, Vec2 point);
+    // 2 s: a shade, a turning halo, a ring and the boss's picture coming in; then the callback.
+    static void bossEnterEffectStart(Node* layer, BubbleSprite* boss, Callback<> callback);
     static void bossSpitBallEffect(Node* layer, Vec2 point);
     static void bossSpitBallSkillEffect(Node* layer, Vec2 point);
     static void seaWaveAmi(Node* layer, Vec2 from, Vec2 to, float d, Callback<> callback);
     static void addHpEffect(Node* layer, Vec2 point, Callback<> callback, float delay);
     static void reduceHpEffect(Node* layer, Vec2 point, Callback<> callback, float delay);
     static void snowy(Node* node);
+    // The marker of a guide (null when no guide has that id) and, when the guide has a text,
+    // its pulsing text panel. Widgets are nodes, so this serves them too.
+    static Node* showFreshGuide(Node* node, int guideId, float dx, float dy);
 
     // The banner levels: 0 when nothing is shown.
     static int conLevel(int count);    // 2..10
