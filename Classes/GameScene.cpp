@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "BubbleTypeUtil.h"
+#include "GameAudioEngine.h"
 #include "GameCenterMarkLayer.h"
 #include "GameMainShootLayer.h"
 #include "GameTouchLayer.h"
 #include "Session.h"
+#include "TweenUtil.h"
+#include "WriteData.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Layer.h"
@@ -24,6 +27,17 @@ constexpr float kBurstInterval = 0.03f;    // one burst bubble every, seconds
 constexpr float kSpeedLockTime = 0.5f;     // a burst's push on the board lasts, seconds
 constexpr int kMinGroup = 3;
 constexpr int kBigBurstFrom = 12;          // from the 14th burst bubble on (counter > 12)
+constexpr float kScoreAwayTime = 0.7f;
+constexpr float kGoldFlightTime = 0.9f;    // seconds
+constexpr int kGoldPerBubble = 10;
+constexpr float kDropJumpTime = 0.3f;      // seconds
+constexpr float kDropJumpHeight = 20.0f;
+constexpr float kNudgeTime = 0.1f;         // each of out, pause and back, seconds
+constexpr float kNudgeNeighbour = 0.28f;   // fractions of the shot's step
+constexpr float kNudgeSecondRing = 0.18f;
+constexpr float kNudgeLanded = 0.3f;
+
+GameAudioEngine* audio() { return GameAudioEngine::sharedEngine(); }
 
 float shotDistance(Vec2 a, Vec2 b) { return a.distance(b); }
 }  // namespace
@@ -158,6 +172,10 @@ void GameScene::shooterTurned(float) { shootToCallBack(); }
 void GameScene::shootToCallBack() {
     if (!loadedBubble_) return;
     runningPosition_ = shootStart_;
+    const BubbleType kind = loadedBubble_->bubbleType;
+    if (BubbleTypeUtil::isIce(kind)) audio()->soundIceShoot();
+    else if (BubbleTypeUtil::isSteel(kind)) audio()->soundBubSteelShoot();
+    else audio()->soundBubShoot();
     extraSpeed_ = 0;
     runningBubble_ = loadedBubble_;
     loadedBubble_ = nullptr;
@@ -182,6 +200,7 @@ void GameScene::updateRunnigBubbleRoute() {
 
     runningPosition_ += step_;
     if (runningPosition_.x <= left || runningPosition_.x >= right) {
+        audio()->soundRebound();
         step_.x = -step_.x;
         runningPosition_.x = runningPosition_.x <= left ? left : right;
         runningBubble_->setRotation(-runningBubble_->rotation());
@@ -302,6 +321,12 @@ void GameScene::collision(Postion& p) {
         BubbleSprite* landed = board->addBubble(shot, p);
         lastLandedBubble_ = landed;
         shakeAround(p);
+        switch (targetType) {
+            case BubbleStone: audio()->soundBubStone(); break;
+            case BubbleBlackStone: audio()->soundBubSpeBlack(); break;
+            case BubbleWood: audio()->soundBubWood(); break;
+            default: audio()->soundComClack(); break;
+        }
         if (landed) {
             if (shot == BubbleBlackStone) {
                 // sticks without bursting anything
@@ -318,7 +343,25 @@ void GameScene::collision(Postion& p) {
     removeRunningBubble();
 }
 
-void GameScene::shakeAround(Postion) {}
+namespace {
+// Out by a fraction of the shot's step and back, unless the bubble is already moving.
+void nudge(BubbleSprite* bubble, Vec2 step, float fraction) {
+    if (!bubble || bubble->numberOfRunningActions() > 0) return;
+    Vec2 at = bubble->position();
+    TweenUtil::MoveBy(bubble, kNudgeTime, at, at + step * fraction);
+}
+}  // namespace
+
+void GameScene::shakeAround(Postion p) {
+    GameMainShootLayer* board = mainLayer_;
+    for (const Postion& n : board->getAroundSixPostion(p.row, p.column)) {
+        BubbleSprite* neighbour = board->getBall(n);
+        if (!neighbour) continue;
+        nudge(neighbour, step_, kNudgeNeighbour);
+        for (BubbleSprite* second : board->getAroundExistByPostion(n)) nudge(second, step_, kNudgeSecondRing);
+    }
+    nudge(board->getBall(p), step_, kNudgeLanded);
+}
 
 void GameScene::removeRunningBubble() {
     if (runningBubble_) {
@@ -376,17 +419,24 @@ void GameScene::lastDelLinkBubs() {
 
 void GameScene::seqDelSchedule(float) {
     if (!burstQueue_.empty()) {
+        audio()->soundBubDel();
         if (burstCounter_ == 0) {
             burstSize_ = int(burstQueue_.size());
             burstPoint_ = burstQueue_.front()->convertToWorldSpace();
         }
+        if (burstCounter_ > kBigBurstFrom) audio()->soundGetMaxScoreOneClick();
         BubbleSprite* next = burstQueue_.front();
         burstQueue_.erase(burstQueue_.begin());
         removeTargetBubble(next, ScoreLink, burstCounter_);
         return;
     }
     unschedule(makeCallback(this, &GameScene::seqDelSchedule));
-    if (comboCount_ > 1) updateScore(comboCount_, ScoreCombo);
+    TweenUtil::conEffect(centerMarkLayer_, burstPoint_, comboCount_);
+    TweenUtil::linkEffect(centerMarkLayer_, burstPoint_, burstCounter_);
+    if (comboCount_ > 1) {
+        int award = updateScore(comboCount_, ScoreCombo);
+        TweenUtil::scoreAway(centerMarkLayer_, award, kScoreAwayTime, burstPoint_);
+    }
     burstCounter_ = 0;
     burstSize_ = 0;
     isShoot_ = false;
@@ -396,31 +446,57 @@ void GameScene::delUnLinkBubs() {
     GameMainShootLayer* board = mainLayer_;
     std::vector<BubbleSprite*> loose = board->findUnlinks();
     int counter = 0;
-    for (BubbleSprite* b : loose) removeTargetBubble(b, ScoreDrop, counter);
+    std::vector<BubbleSprite*> copies;
+    for (BubbleSprite* b : loose) {
+        Vec2 at = board->getMarkLayer()->convertToNodeSpace(b->convertToWorldSpace());
+        if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
+            board->addMarkSprite(copy);
+            copies.push_back(copy);
+        }
+        removeTargetBubble(b, ScoreDrop, counter);
+    }
+    for (BubbleSprite* copy : copies)
+        TweenUtil::toJumpFadeOut(copy, kDropJumpTime, copy->position(), kDropJumpHeight, 1);
 }
 
 void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter, bool) {
     if (!b) return;
+    const Vec2 at = b->convertToWorldSpace();
     switch (b->bubbleType) {
         case BubbleGold:
-        case BubbleWater:
+            audio()->soundBubSpeGold();
+            TweenUtil::particleEffect(centerMarkLayer_, at);
+            TweenUtil::collGoldEff(centerMarkLayer_, at, getGoldIconPostion(), kGoldFlightTime,
+                                   makeCallback(this, &GameScene::goldEffectCallBack));
             break;
         case BubbleStar:
+            audio()->soundGetStars();
             updateScore(1, ScoreBonus);
             break;
-        default:
-            counter += 1;
-            updateScore(counter, type);
+        case BubbleWater:
+            audio()->soundBubEmpty();
+            TweenUtil::particleEffect(centerMarkLayer_, at);
             break;
+        default: {
+            counter += 1;
+            int award = updateScore(counter, type);
+            TweenUtil::scoreAway(centerMarkLayer_, award, kScoreAwayTime, at);
+            TweenUtil::particleEffect(centerMarkLayer_, at);
+            break;
+        }
     }
     if (!mainLayer_->removeBubble(b)) b->removeFromParent();
 }
 
-void GameScene::goldEffectCallBack(Node* coin) {
-    if (coin) coin->removeFromParent();
-}
+void GameScene::goldEffectCallBack() { WriteData::instance()->increaseGlod(kGoldPerBubble, true); }
 
 void GameScene::processReplace(BubbleSprite* bubble) {
+    if (!bubble) return;
+    switch (bubble->bubbleType) {
+        case BubbleWater: audio()->soundBubEmpty(); break;
+        case BubbleGold: audio()->soundBubSpeGold(); break;
+        default: audio()->soundAddScore(); break;  // star and score bubbles
+    }
     int counter = 0;
     removeTargetBubble(bubble, ScoreLink, counter);
 }
@@ -466,3 +542,10 @@ void GameScene::processColourful(BubbleSprite*) {}
 void GameScene::splitBall(BubbleSprite*) {}
 void GameScene::dyeBall(BubbleSprite*) {}
 void GameScene::processQuestion(BubbleSprite*) {}
+
+// Where flying gold ends: the head-up display's gold icon. Until the display is on the scene the
+// coin flies to the top bar's left end.
+Vec2 GameScene::getGoldIconPostion() const {
+    Session* session = Session::sharedSession();
+    return {60, session->getScreenHeight() - headMenuHeight_ / 2};
+}

@@ -106,7 +106,7 @@ public:
     void updateLinkNum();
     void keepLinkStatus(bool keep);
     void scheduleConTime(float dt);
-    void goldEffectCallBack(Node* coin);
+    void goldEffectCallBack();  // a flying coin has reached the gold icon
     // A collectable the flight passed through.
     void processReplace(BubbleSprite* bubble);
 
@@ -132,6 +132,7 @@ protected:
     void splitBall(BubbleSprite* bubble);
     void dyeBall(BubbleSprite* bubble);
     void processQuestion(BubbleSprite* bubble);
+    Vec2 getGoldIconPostion() const;
 
     // Layers, back to front.
     GameMainShootLayer* mainLayer_ = nullptr;

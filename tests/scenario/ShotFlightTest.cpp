@@ -23,11 +23,20 @@ TEST_F(ShotScene, StraightShotFliesUpAndLandsBelowTheTopRow) {
     EXPECT_EQ(scene->getLoadedBubble(), nullptr);
     EXPECT_FLOAT_EQ(scene->getRunningPosition().y, kShootY + 35);  // the first step runs at launch
 
+    const Vec2 hit = board->getBall(1, 5)->position();
+    while (scene->getRunningBubble()) Director::instance().runFrames(1);
+    // The bubbles around the landing are nudged along the shot's direction and come back.
+    EXPECT_GT(board->getBall(1, 5)->numberOfRunningActions(), 0u);
+    Director::instance().runFrames(6);
+    EXPECT_GT(board->getBall(1, 5)->position().y, hit.y);
     ASSERT_TRUE(runTurn());
     // It meets (1, 5) at y = 730 and takes its nearest free neighbour, (2, 5).
     EXPECT_EQ(kindAt(2, 5), 2);
     EXPECT_EQ(board->countAllBalls(), 10u);
+    Director::instance().runFrames(30);  // the nudges are over
     EXPECT_EQ(board->getBall(2, 5)->position(), Vec2(252, 708));  // cell centre in whole units
+    EXPECT_EQ(board->getBall(1, 5)->position(), hit);
+    EXPECT_EQ(countPlays("sound_ballShoot"), 1);
 }
 
 TEST_F(ShotScene, ShotsRefusedByAngleOrPlace) {
@@ -106,6 +115,7 @@ TEST_F(ShotScene, ReboundsOffBothWallsKeepingTheVerticalSpeed) {
         EXPECT_FLOAT_EQ(walls[0], c.firstWall) << c.what;
         for (size_t i = 1; i < walls.size(); ++i)
             EXPECT_FLOAT_EQ(walls[i], walls[i - 1] == kLeftWall ? kRightWall : kLeftWall) << c.what;
+        EXPECT_EQ(countPlays("sound_ballRebound"), int(walls.size())) << c.what;
         EXPECT_EQ(board->countAllBalls(), 10u) << c.what;  // and it landed
     }
 }
@@ -134,11 +144,12 @@ TEST_F(ShotScene, CollectablesAreFlownThrough) {
         BubbleType collectable;
         int score;
         const char* sound;
+        int plays;  // the collection's sound, and the removal's own for water
     };
     const Case cases[] = {
-        {BubbleWater, 0, "sound_ballHitEmpty"},
-        {BubbleStar, 500, "sound_getScore"},
-        {BubbleScore, 100, "sound_getScore"},
+        {BubbleWater, 0, "sound_ballHitEmpty", 2},
+        {BubbleStar, 500, "sound_getScore", 1},
+        {BubbleScore, 100, "sound_getScore", 1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -149,5 +160,6 @@ TEST_F(ShotScene, CollectablesAreFlownThrough) {
         EXPECT_EQ(kindAt(2, 5), 2) << c.collectable;
         EXPECT_EQ(board->countAllBalls(), 10u) << c.collectable;
         EXPECT_EQ(scene->getScoreData().getScore(), c.score) << c.collectable;
+        EXPECT_EQ(countPlays(c.sound), c.plays) << c.collectable;
     }
 }

@@ -1,4 +1,5 @@
 #include "ShotScene.h"
+#include "WriteData.h"
 
 namespace {
 constexpr float kShootX = 246;
@@ -45,6 +46,8 @@ TEST_F(ShotScene, GroupsOfThreeOrMoreBurstOneByOneWithTheirAwards) {
         EXPECT_EQ(awardsOfTurn(*this, scene, finished), c.awards) << c.what;
         EXPECT_TRUE(finished) << c.what;
         EXPECT_EQ(board->countAllBalls(), c.left) << c.what;
+        EXPECT_EQ(countPlays("sound_ballDispel"), int(c.awards.size())) << c.what;
+        EXPECT_EQ(countPlays("sound_ballClack"), 1) << c.what;
         // Display copies of the burst bubbles are gone with the sequence.
         EXPECT_EQ(board->getMarkLayer()->childCount(), 0u) << c.what;
     }
@@ -67,6 +70,30 @@ TEST_F(ShotScene, BubblesHangingFromTheGroupDropScoringOneHundredMoreEach) {
     EXPECT_EQ(board->countAllBalls(), 0u);
     EXPECT_EQ(board->getLastBallIndex(), 0u);
     EXPECT_EQ(board->getMapBottomToWorld(), 0.0f);
+    // The falling copies jump and fade on the mark layer, and are gone after 5 s.
+    EXPECT_EQ(board->getMarkLayer()->childCount(), 4u);
+    Director::instance().runFrames(5 * 60);
+    EXPECT_EQ(board->getMarkLayer()->childCount(), 0u);
+}
+
+TEST_F(ShotScene, DroppedCollectablesPayTheirOwnWay) {
+    struct Case {
+        BubbleType hanging;  // in (2, 6), hanging only from the group
+        int score;           // of the whole turn: the group's 300 and the collectable's share
+        int gold;
+    };
+    const Case cases[] = {{BubbleGold, 300, 10}, {BubbleStar, 800, 0}, {BubbleWater, 300, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        makeBoard({". . . . 1 1 . . .", ". . . . . " + std::to_string(int(c.hanging))});
+        const int goldBefore = WriteData::instance()->x_gold;
+        fire(BubbleBasic1, kStraightUp);
+        ASSERT_TRUE(runTurn()) << c.hanging;
+        Director::instance().runFrames(60);  // the coin's 0.9 s flight to the gold icon
+        EXPECT_EQ(scene->getScoreData().getScore(), c.score) << c.hanging;
+        EXPECT_EQ(WriteData::instance()->x_gold - goldBefore, c.gold) << c.hanging;
+        EXPECT_EQ(board->countAllBalls(), 0u) << c.hanging;
+    }
 }
 
 TEST_F(ShotScene, CombosCountBurstingShotsWithinThreeSeconds) {
@@ -104,7 +131,20 @@ TEST_F(ShotScene, CombosCountBurstingShotsWithinThreeSeconds) {
         ASSERT_TRUE(runTurn()) << s.what;
         EXPECT_EQ(scene->getComboCount(), s.combo) << s.what;
         EXPECT_EQ(scene->getScoreData().getScore() - before, s.scoreGain) << s.what;
+        EXPECT_EQ(countPlays("sound_connect2"), s.combo == 2 ? 1 : 0) << s.what;  // the combo banner
+        AudioService::instance().clearRecords();
         Director::instance().runFrames(31);  // the push lasts 0.5 s
         EXPECT_FALSE(scene->getSpeedLocked()) << s.what;
     }
+}
+
+TEST_F(ShotScene, BigBurstPlaysTheBigScoreSoundFromTheFourteenthBubble) {
+    // Rows 1 and 2 of colour 1 minus (2,5): the shot there joins a group of 18.
+    makeBoard({"1 1 1 1 1 1 1 1 1", "1 1 1 1 . 1 1 1 1"});
+    fire(BubbleBasic1, kStraightUp);
+    ASSERT_TRUE(runTurn());
+    EXPECT_EQ(countPlays("sound_ballDispel"), 18);
+    EXPECT_EQ(countPlays("sound_getMaxScore"), 18 - 13);
+    EXPECT_EQ(countPlays("sound_link5"), 1);  // the chain banner for 12 or more
+    EXPECT_EQ(board->countAllBalls(), 0u);
 }

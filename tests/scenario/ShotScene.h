@@ -17,6 +17,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Clock.h"
+#include "engine/resources/FileUtil.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -27,11 +28,23 @@ inline void registerBubbleFrames() {
     Texture* texture = TextureCache::instance().add("res/img/balls.png", surface);
     const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 39, 41, 42, 56, 59, 60, 61};
-    for (int kind : kinds) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%d.png", kind);
+    std::vector<std::string> names = {"gold.png"};
+    for (int kind : kinds) names.push_back(std::to_string(kind) + ".png");
+    for (int digit = 0; digit <= 9; ++digit) names.push_back("ss_" + std::to_string(digit) + ".png");
+    for (int n = 2; n <= 10; ++n) names.push_back("con" + std::to_string(n) + ".png");
+    for (int n = 1; n <= 5; ++n) names.push_back("link" + std::to_string(n) + ".png");
+    for (const std::string& name : names)
         SpriteFrameCache::instance().addFrame(name, SpriteFrame::create(texture, Rect(0, 0, 52, 52)));
-    }
+}
+
+// The save file of these tests lives in a directory of their own.
+inline void useTestSaveDirectory() {
+    static bool done = false;
+    if (done) return;
+    char dir[] = "/tmp/orbflick-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+    done = true;
 }
 
 class ShotScene : public ::testing::Test {
@@ -43,6 +56,7 @@ protected:
         Clock::set(kStartTime);
         AudioService::instance().useRecorder();
         registerBubbleFrames();
+        useTestSaveDirectory();
         scene = GameScene::create();
         ASSERT_NE(scene, nullptr);
         Director::instance().runWithScene(scene);
