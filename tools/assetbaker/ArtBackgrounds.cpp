@@ -131,21 +131,45 @@ Canvas mapBackground() {
                               {0xFFF59D, 0xF9A825}, {0x90CAF9, 0x1565C0}, {0xBCAAA4, 0x5D4037}, {0xB39DDB, 0x311B92}};
     c.fill([](float, float) { return -1.f; }, [&](float, float y) {
         float fromBottom = kMapH - y;
-        float band = fromBottom / 185.f - 0.3f;
+        float band = std::max(0.f, fromBottom / 185.f - 0.3f);
         int i = std::clamp(int(std::floor(band)), 0, 11), j = std::min(11, i + 1);
         float t = std::clamp(band - std::floor(band), 0.f, 1.f);
         t = t * t * (3 - 2 * t);
         return mix(mix(rgb(lands[i][0]), rgb(lands[i][1]), 0.35f), mix(rgb(lands[j][0]), rgb(lands[j][1]), 0.35f), t);
     });
     Rand r{77};
-    // Scenery dots: trees, rocks and clouds tinted by their land.
-    for (int i = 0; i < 150; i++) {
-        float x0 = r.next() * 480, y0 = r.next() * kMapH, s = 8 + r.next() * 16;
+    // Scenery: trees, pines, rocks and flowers, by land, kept clear of the path's middle band.
+    for (int i = 0; i < 110; i++) {
+        float x0 = r.next() * 480, y0 = r.next() * kMapH, s = 7 + r.next() * 9;
         int land = std::clamp(int((kMapH - y0) / 185.f - 0.3f), 0, 11);
-        Color col = darken(rgb(lands[land][1]), 0.25f);
-        c.fill([=](float x, float y) { return shape::circle(x, y, x0, y0, s); }, radial(x0 - s * 0.3f, y0 - s * 0.4f, s * 1.4f, lighten(col, 0.3f), col),
-               x0 - s - 2, y0 - s - 2, x0 + s + 2, y0 + s + 2);
+        float pathX = 240.f + 125.f * std::sin(((kMapH - y0 - 170.f) / 185.f) * 1.15f);
+        if (std::fabs(x0 - pathX) < 70) continue;
+        Color leaf = darken(rgb(lands[land][1]), 0.2f);
+        int kind = (land + i) % 4;
+        if (kind == 0 || kind == 1) {  // a round tree or a pine on a trunk
+            c.fill([=](float x, float y) { return shape::box(x, y, x0, y0 + s * 0.9f, s * 0.16f, s * 0.5f, 1); }, solid(rgb(0x5D4037)),
+                   x0 - s, y0, x0 + s, y0 + 2 * s);
+            if (kind == 0)
+                c.fill([=](float x, float y) { return shape::circle(x, y, x0, y0, s); },
+                       radial(x0 - s * 0.3f, y0 - s * 0.4f, s * 1.5f, lighten(leaf, 0.35f), leaf), x0 - s - 2, y0 - s - 2, x0 + s + 2, y0 + s + 2);
+            else {
+                std::vector<float> pine = {x0, y0 - s * 1.3f, x0 + s * 0.8f, y0 + s * 0.6f, x0 - s * 0.8f, y0 + s * 0.6f};
+                c.fill([pine](float x, float y) { return shape::polygon(x, y, pine); }, linearY(y0 - s, lighten(leaf, 0.25f), y0 + s, leaf),
+                       x0 - s, y0 - 2 * s, x0 + s, y0 + s);
+            }
+        } else if (kind == 2) {  // a rock
+            c.fill([=](float x, float y) { return shape::ellipse(x, y, x0, y0, s * 0.9f, s * 0.55f); },
+                   linearY(y0 - s, rgb(0xCFD8DC), y0 + s, rgb(0x78909C)), x0 - s - 2, y0 - s, x0 + s + 2, y0 + s);
+        } else {  // a few flowers
+            const int petals[3] = {0xFFFFFF, 0xFFEB3B, 0xF48FB1};
+            for (int k = 0; k < 3; k++) {
+                float fx = x0 + (k - 1) * 7.f, fy = y0 + (k % 2) * 5.f;
+                c.fill([=](float x, float y) { return shape::circle(x, y, fx, fy, 2.8f); }, solid(rgb(petals[(i + k) % 3])), fx - 4, fy - 4, fx + 4, fy + 4);
+            }
+        }
     }
+    // Low clouds, under the path and the pads.
+    for (int i = 0; i < 8; i++) cloudShape(c, 60 + r.next() * 360, r.next() * kMapH, 18 + r.next() * 14, 0.6f);
     // The path joining the chapters.
     std::vector<std::pair<float, float>> pts;
     for (int ch = 1; ch <= 12; ch++) {
@@ -167,7 +191,6 @@ Canvas mapBackground() {
         c.fill([=](float x, float y) { return shape::ellipse(x, y, x0, y0 + 30, 58, 18); }, solid(rgb(0x000000, 0.25f)), x0 - 60, y0 + 10, x0 + 60, y0 + 50);
         c.fill([=](float x, float y) { return shape::circle(x, y, x0, y0, 54); }, radial(x0 - 15, y0 - 15, 70, rgb(0xFFF8E1), rgb(0xBCAAA4)), x0 - 56, y0 - 56, x0 + 56, y0 + 56);
     }
-    for (int i = 0; i < 8; i++) cloudShape(c, 60 + r.next() * 360, r.next() * kMapH, 18 + r.next() * 14, 0.6f);
     return c;
 }
 

@@ -451,7 +451,15 @@ void bakeInterface(Bake& b) {
         return c;
     }());
     b.frame(kUi, "goldbg.png", panel(86, 76, rgb(0x5D4037), rgb(0x3E2723), 16));
-    b.frame(kUi, "topbg.png", panel(150, 44, rgb(0x4E342E, 0.92f), rgb(0xFFCA28), 20));
+    b.frame(kUi, "topbg.png", [] {
+        // A frame with a see-through middle: the top bar lays it both under the hearts and over
+        // the gold number.
+        Canvas c(150, 44);
+        c.fill([](float x, float y) { return shape::box(x, y, 75, 22, 74, 21, 20); }, solid(rgb(0x3E2723, 0.3f)));
+        c.stroke([](float x, float y) { return shape::box(x, y, 75, 22, 72, 19, 18); }, 4.f, solid(rgb(0xFFCA28)));
+        c.stroke([](float x, float y) { return shape::box(x, y, 75, 22, 74, 21, 20); }, 1.5f, solid(rgb(0x8D4A00)));
+        return c;
+    }());
     b.frame(kUi, "gkbj.png", panel(250, 52, rgb(0x3E2723, 0.75f), rgb(0xFFCA28), 24));
     b.frame(kUi, "topBar.png", [] {
         Canvas c(480, 26);
