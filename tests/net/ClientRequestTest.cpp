@@ -1,18 +1,17 @@
 // The HTTP client against a statistics server this test runs on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "ClientTestServer.h"
 #include "HostBridge.h"
 #include "HostSettings.h"
 #include "HttpClient.h"
 #include "HttpTestServer.h"
-#include "MD5.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/platform/Clock.h"
@@ -21,51 +20,14 @@ namespace {
 
 const char* const kSignText = "k3y0fth3st4t1st1cs53rv3r0";
 
-std::string base64Decode(const std::string& text) {
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        size_t value = alphabet.find(c);
-        if (value == std::string::npos) return "<not base64>";
-        buffer = (buffer << 6) | unsigned(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((buffer >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
-std::string gzipped(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(compressBound(text.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // What the server makes of a login body: the signature must match and the data must be the
 // Base64 text of a nine-element JSON array.
-std::string checkLoginBody(std::string body) {
-    if (body.rfind("sign=", 0) != 0 || body.size() < 43 || body.compare(37, 6, "&data=") != 0) return "bad form: " + body;
-    std::string sign = body.substr(5, 32);
-    std::string data = body.substr(43);
-    size_t escaped = data.find("%3D%3D");
-    if (escaped != std::string::npos) data.replace(escaped, 6, "==");
-    if (MD5(kSignText + data).hex_digest() != sign) return "bad signature";
+std::string checkLoginBody(const std::string& body) {
+    std::string text = signedLoginArray(body, kSignText);
+    if (text.empty()) return "bad form or signature: " + body;
     rapidjson::Document array;
-    array.Parse(base64Decode(data).c_str());
-    if (array.HasParseError() || !array.IsArray() || array.Size() != 9) return "bad array";
+    array.Parse(text.c_str());
+    if (array.HasParseError() || !array.IsArray() || array.Size() != 9) return "bad array: " + text;
     return "ok";
 }
 

@@ -2,19 +2,18 @@
 // server this test runs on 127.0.0.1, and what each reply does to the save data's user id.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "ClientTestServer.h"
 #include "DesktopHostBridge.h"
 #include "HostSettings.h"
 #include "HttpClient.h"
 #include "HttpHandler.h"
 #include "HttpTestServer.h"
-#include "MD5.h"
 #include "WriteData.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpTransport.h"
@@ -25,39 +24,6 @@ namespace {
 
 const char* const kSignText = "s1gn1ngt3xt0fth3l0g1nt3st";
 
-std::string gzipped(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(compressBound(text.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = uInt(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-std::string base64Decode(const std::string& text) {
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        size_t value = alphabet.find(c);
-        if (value == std::string::npos) return "";
-        buffer = (buffer << 6) | unsigned(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((buffer >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
 // The statistics server's view of a login: the signature checks out and the array's fields.
 struct SeenLogin {
     bool signatureOk = false;
@@ -67,13 +33,10 @@ struct SeenLogin {
 
 SeenLogin readLogin(const std::string& body) {
     SeenLogin seen;
-    if (body.size() < 43 || body.rfind("sign=", 0) != 0) return seen;
-    std::string data = body.substr(43);
-    size_t escaped = data.find("%3D%3D");
-    if (escaped != std::string::npos) data.replace(escaped, 6, "==");
-    seen.signatureOk = MD5(kSignText + data).hex_digest() == body.substr(5, 32);
+    std::string text = signedLoginArray(body, kSignText);
+    seen.signatureOk = !text.empty();
     rapidjson::Document array;
-    array.Parse(base64Decode(data).c_str());
+    array.Parse(text.c_str());
     if (array.HasParseError() || !array.IsArray() || array.Size() != 9) return seen;
     seen.gameId = array[0].GetInt();
     seen.channel = std::to_string(array[1].GetInt64());
