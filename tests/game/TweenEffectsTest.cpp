@@ -9,24 +9,41 @@ namespace {
 using Effects = TweenTest;
 
 struct BannerCase {
+    void (*play)(Node* layer, Vec2 point, int count);
     int count;
     const char* frame;   // null: nothing shown
     const char* sound;
 };
 
-TEST_F(Effects, ComboBannerLevels) {
+TEST_F(Effects, ComboAndChainBannerLevels) {
+    auto con = &TweenUtil::conEffect;
+    auto link = &TweenUtil::linkEffect;
     const BannerCase cases[] = {
-        {0, nullptr, nullptr},           {1, nullptr, nullptr},
-        {2, "con2.png", "sound_connect2.mp3"}, {3, "con3.png", "sound_connect3.mp3"},
-        {4, "con4.png", "sound_connect4.mp3"}, {5, "con5.png", "sound_connect5.mp3"},
-        {9, "con9.png", "sound_connect5.mp3"}, {10, "con10.png", "sound_connect5.mp3"},
-        {15, "con10.png", "sound_connect5.mp3"},
+        {con, 0, nullptr, nullptr},
+        {con, 1, nullptr, nullptr},
+        {con, 2, "con2.png", "sound_connect2.mp3"},
+        {con, 3, "con3.png", "sound_connect3.mp3"},
+        {con, 4, "con4.png", "sound_connect4.mp3"},
+        {con, 5, "con5.png", "sound_connect5.mp3"},
+        {con, 9, "con9.png", "sound_connect5.mp3"},
+        {con, 10, "con10.png", "sound_connect5.mp3"},
+        {con, 15, "con10.png", "sound_connect5.mp3"},
+        {link, 4, nullptr, nullptr},
+        {link, 5, "link1.png", "sound_link1.mp3"},
+        {link, 6, "link2.png", "sound_link2.mp3"},
+        {link, 7, "link2.png", "sound_link2.mp3"},
+        {link, 8, "link3.png", "sound_link3.mp3"},
+        {link, 9, "link3.png", "sound_link3.mp3"},
+        {link, 10, "link4.png", "sound_link4.mp3"},
+        {link, 11, "link4.png", "sound_link4.mp3"},
+        {link, 12, "link5.png", "sound_link5.mp3"},
+        {link, 30, "link5.png", "sound_link5.mp3"},
     };
     for (const BannerCase& c : cases) {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(testing::Message() << (c.play == con ? "combo " : "chain ") << c.count);
         layer->removeAllChildren();
         AudioService::instance().clearRecords();
-        TweenUtil::conEffect(layer, {100, 300}, c.count);
+        c.play(layer, {100, 300}, c.count);
         if (!c.frame) {
             EXPECT_EQ(layer->childCount(), 0u);
             EXPECT_TRUE(soundsPlayed().empty());
@@ -34,36 +51,14 @@ TEST_F(Effects, ComboBannerLevels) {
         }
         ASSERT_EQ(layer->childCount(), 1u);
         EXPECT_EQ(frameOf(layer->children()[0]), c.frame);
+        EXPECT_FLOAT_EQ(layer->children()[0]->scale(), 0.2f);
         EXPECT_EQ(soundsPlayed(), std::vector<std::string>{c.sound});
     }
 }
 
-TEST_F(Effects, ChainBannerLevelsInTheScreenCentre) {
-    const BannerCase cases[] = {
-        {4, nullptr, nullptr},
-        {5, "link1.png", "sound_link1.mp3"},  {6, "link2.png", "sound_link2.mp3"},
-        {7, "link2.png", "sound_link2.mp3"},  {8, "link3.png", "sound_link3.mp3"},
-        {9, "link3.png", "sound_link3.mp3"},  {10, "link4.png", "sound_link4.mp3"},
-        {11, "link4.png", "sound_link4.mp3"}, {12, "link5.png", "sound_link5.mp3"},
-        {30, "link5.png", "sound_link5.mp3"},
-    };
-    for (const BannerCase& c : cases) {
-        SCOPED_TRACE(c.count);
-        layer->removeAllChildren();
-        AudioService::instance().clearRecords();
-        TweenUtil::linkEffect(layer, {10, 10}, c.count);
-        if (!c.frame) {
-            EXPECT_EQ(layer->childCount(), 0u);
-            EXPECT_TRUE(soundsPlayed().empty());
-            continue;
-        }
-        ASSERT_EQ(layer->childCount(), 1u);
-        Node* banner = layer->children()[0];
-        EXPECT_EQ(frameOf(banner), c.frame);
-        EXPECT_EQ(banner->position(), Vec2(240, 400));
-        EXPECT_FLOAT_EQ(banner->scale(), 0.2f);
-        EXPECT_EQ(soundsPlayed(), std::vector<std::string>{c.sound});
-    }
+TEST_F(Effects, ChainBannerStandsInTheScreenCentre) {
+    TweenUtil::linkEffect(layer, {10, 10}, 6);
+    EXPECT_EQ(layer->children()[0]->position(), Vec2(240, 400));
 }
 
 TEST_F(Effects, ComboBannerStandsLeftOrRightAndComesDownFromAboveTheScreen) {
