@@ -8,6 +8,7 @@
 
 #include "GameConfig.h"
 #include "GameMenuItemSprite.h"
+#include "UIGameMenuButton.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/AnimationCache.h"
@@ -108,6 +109,19 @@ ToggleItem* Util::createToggleMenuItemByFrameName(const char* firstFrame, const 
         states[i] = ImageItem::create(normal, pressed);
     }
     return ToggleItem::create(states[0], states[1], handler);
+}
+
+UIGameMenuButton* Util::createUIMenu(const char* normal, const char* pressed, const char* disabled,
+                                     Callback<Widget*, WidgetTouch> listener, TextureSource source) {
+    UIGameMenuButton* button = UIGameMenuButton::create();
+    if (button == nullptr ||
+        !button->loadTextures(normal ? normal : "", pressed ? pressed : "", disabled ? disabled : "", source)) {
+        return nullptr;
+    }
+    button->setTouchListener(listener);
+    button->setEnabled(true);
+    button->setTouchEnabled(true);
+    return button;
 }
 
 Sprite* Util::createFreshForSprite(const PromptGuide* guide) {

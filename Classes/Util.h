@@ -11,7 +11,11 @@ class Menu;
 class Ref;
 class Sprite;
 class ToggleItem;
+class UIGameMenuButton;
 struct PromptGuide;
+class Widget;
+enum class TextureSource;
+enum class WidgetTouch;
 
 class Util {
 public:
@@ -44,6 +48,10 @@ public:
     // frame is missing.
     static ToggleItem* createToggleMenuItemByFrameName(const char* firstFrame, const char* secondFrame,
                                                        Callback<Ref*> handler);
+    // An enabled growing widget button with normal, pressed and disabled pictures (files or
+    // sprite frames, as `source` says) and the touch listener. Null when a picture is missing.
+    static UIGameMenuButton* createUIMenu(const char* normal, const char* pressed, const char* disabled,
+                                          Callback<Widget*, WidgetTouch> listener, TextureSource source);
     // The "new" marker of a guide: a sprite of frame "fresh_1.png" at the guide's position,
     // keeping the guide as its user data and playing the cached animation "fresh" forever.
     // Null for a null guide or a missing frame.

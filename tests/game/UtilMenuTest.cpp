@@ -5,6 +5,7 @@
 
 #include "GameConfig.h"
 #include "GameMenuItemSprite.h"
+#include "UIGameMenuButton.h"
 #include "Util.h"
 #include "engine/actions/Actions.h"
 #include "engine/resources/AnimationCache.h"
@@ -18,10 +19,12 @@ namespace {
 struct Clicks : Ref {
     int count = 0;
     Ref* last = nullptr;
+    std::vector<WidgetTouch> touches;
     void onClick(Ref* sender) {
         ++count;
         last = sender;
     }
+    void onTouch(Widget*, WidgetTouch event) { touches.push_back(event); }
 };
 
 class UtilMenuTest : public ::testing::Test {
@@ -72,6 +75,24 @@ TEST_F(UtilMenuTest, ToggleOfTwoFrames) {
     EXPECT_EQ(toggle->selectedIndex(), 1u);
     EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(Util::createToggleMenuItemByFrameName("missing.png", "btn_p.png", {}), nullptr);
+}
+
+TEST_F(UtilMenuTest, WidgetButtonWithThreePictures) {
+    UIGameMenuButton* button = Util::createUIMenu("btn_n.png", "btn_p.png", "fresh_1.png",
+                                                  makeCallback(&clicks, &Clicks::onTouch), TextureSource::Frame);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isTouchable());
+    EXPECT_EQ(button->shownPicture()->displayFrame(), frame("btn_n.png"));
+    button->handleTouchBegan(Touch{});
+    EXPECT_EQ(button->shownPicture()->displayFrame(), frame("btn_p.png"));
+    EXPECT_EQ(clicks.touches, (std::vector<WidgetTouch>{WidgetTouch::Began}));
+    button->setBright(false);
+    button->handleTouchCancelled(Touch{});
+    EXPECT_EQ(button->shownPicture()->displayFrame(), frame("fresh_1.png"));
+
+    EXPECT_EQ(Util::createUIMenu("btn_n.png", "missing.png", "", {}, TextureSource::Frame), nullptr);
+    EXPECT_EQ(Util::createUIMenu("btn_n.png", "btn_p.png", "", {}, TextureSource::File), nullptr);  // not files
 }
 
 TEST_F(UtilMenuTest, GuideMarker) {
