@@ -10,6 +10,8 @@
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+#include "engine/base/Log.h"
 
 namespace {
 struct Rgba {
@@ -199,4 +201,39 @@ TEST_F(RenderScene, ClipAndViewportMapDesignSpace) {
     renderer_->endFrame();
     EXPECT_EQ(pixelAt(s, 50, 25).r, 0) << "upper half clipped away";
     EXPECT_EQ(pixelAt(s, 50, 75).r, 255);
+}
+
+TEST_F(RenderScene, TrimmedFrameSitsAtItsOffsetInsideTheOriginal) {
+    Texture* texture = markedTexture();
+    // The 10 x 10 red corner of the picture, trimmed from a 20 x 10 original, 5 to the right.
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(texture, Rect(0, 0, 10, 10), false, {5, 0}, {20, 10}));
+    sprite->setPosition(50, 50);
+    root_->addChild(sprite);
+    EXPECT_EQ(sprite->contentSize(), Size(20, 10));
+    SDL_Surface* s = draw();
+    EXPECT_TRUE(near(s, 55, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(near(s, 45, 50, {0, 0, 0, 255})) << "the trimmed-away left half stays empty";
+    sprite->setFlipX(true);
+    s = draw();
+    EXPECT_TRUE(near(s, 45, 50, {255, 0, 0, 255})) << "flipping mirrors the offset too";
+    EXPECT_TRUE(near(s, 55, 50, {0, 0, 0, 255}));
+}
+
+TEST_F(RenderScene, SpriteBatchTakesOnlyItsOwnTexture) {
+    Texture* texture = markedTexture();
+    SpriteBatch* batch = SpriteBatch::createWithTexture(texture, 2);
+    ASSERT_NE(batch, nullptr);
+    for (int i = 0; i < 3; ++i) batch->addChild(Sprite::createWithTexture(texture));
+    EXPECT_EQ(batch->childCount(), 3u) << "the capacity grows";
+    EXPECT_GE(batch->capacity(), 3u);
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    logSetQuiet(true);
+    batch->addChild(Sprite::createWithTexture(TextureCache::instance().add("test:other", other)));
+    batch->addChild(Node::create());
+    logSetQuiet(false);
+    EXPECT_EQ(batch->childCount(), 3u);
+    for (Node* child : batch->children()) static_cast<Sprite*>(child)->setRotation(10);
+    root_->addChild(batch);
+    draw();
+    EXPECT_EQ(renderer_->stats().geometryCalls, 1) << "one call for the whole batch";
 }
