@@ -123,16 +123,19 @@ TEST_F(ShotScene, ReboundsOffBothWallsKeepingTheVerticalSpeed) {
 TEST_F(ShotScene, LandsInTheFreeCellNearestToTheShot) {
     struct Case {
         const char* what;
+        std::vector<std::string> rows;
         Vec2 aim;
         Postion cell;
     };
     const Case cases[] = {
-        {"straight up meets (1,5) right of its centre", {kShootX, 500}, {2, 5}},
-        {"slightly left meets (1,5) left of its centre", {kShootX - 20, 500}, {2, 4}},
+        {"straight up meets (1,5) right of its centre", kTopRowOfThrees, {kShootX, 500}, {2, 5}},
+        {"slightly left meets (1,5) left of its centre", kTopRowOfThrees, {kShootX - 20, 500}, {2, 4}},
+        {"an empty column: it rises to the ceiling", {"3 3 3 . . . 3 3 3", "3 3 . . . . 3 3 3"},
+         {kShootX, 500}, {1, 5}},
     };
     for (const auto& c : cases) {
         SetUp();
-        makeBoard(kTopRowOfThrees);
+        makeBoard(c.rows);
         fire(BubbleBasic2, c.aim);
         ASSERT_TRUE(runTurn()) << c.what;
         EXPECT_EQ(kindAt(c.cell.row, c.cell.column), 2) << c.what;
