@@ -131,15 +131,25 @@ TEST_F(Assets, EveryFrameTheScreensNameIsInALoadedSheet) {
     }
 }
 
-TEST_F(Assets, FrameNamesAreUniqueAcrossSheets) {
+TEST_F(Assets, FramesAreUniqueAcrossSheetsAndNeverOverlap) {
     std::map<std::string, std::string> owner;
     for (const std::string& plist : sheets_) {
         PlistValue root;
         ASSERT_TRUE(PlistValue::load(plist, root)) << plist;
+        std::vector<std::pair<std::string, Rect>> rects;
         for (const std::string& name : root["frames"].keys()) {
             auto [it, fresh] = owner.emplace(name, plist);
             EXPECT_TRUE(fresh) << name << " is in both " << it->second << " and " << plist;
+            const PlistValue& f = root["frames"][name];
+            rects.push_back({name, Rect(float(f["x"].number()), float(f["y"].number()), float(f["width"].number()),
+                                        float(f["height"].number()))});
         }
+        for (size_t a = 0; a < rects.size(); a++)
+            for (size_t b = a + 1; b < rects.size(); b++) {
+                const Rect &p = rects[a].second, &q = rects[b].second;
+                bool apart = p.maxX() <= q.minX() || q.maxX() <= p.minX() || p.maxY() <= q.minY() || q.maxY() <= p.minY();
+                EXPECT_TRUE(apart) << plist << ": " << rects[a].first << " overlaps " << rects[b].first;
+            }
     }
     EXPECT_GT(owner.size(), 300u);
 }
