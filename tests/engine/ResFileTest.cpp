@@ -52,6 +52,14 @@ TEST(ResTextureCache, LoadsOnceWithoutAWindowAndKnowsSizes) {
     EXPECT_EQ(texture->width(), 7);
     EXPECT_EQ(texture->height(), 5);
     EXPECT_EQ(cache.get("res/bg/a.png"), texture);
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 16, 9, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(photo, nullptr, SDL_MapRGB(photo->format, 200, 100, 50));
+    ASSERT_EQ(IMG_SaveJPG(photo, (dir + "res/bg/photo.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(photo);
+    Texture* jpeg = cache.get("res/bg/photo.jpg");
+    ASSERT_NE(jpeg, nullptr) << "JPEG pictures load too";
+    EXPECT_EQ(jpeg->width(), 16);
+    EXPECT_EQ(jpeg->height(), 9);
     logSetQuiet(true);
     EXPECT_EQ(cache.get("res/bg/none.png"), nullptr);
     writeText(dir + "res/bg/broken.png", "not a picture");
