@@ -29,6 +29,9 @@ public:
     int totalParticles() const { return config_.maxParticles; }
     void setEmissionRate(float perSecond) { config_.emissionRate = perSecond; }
     void setLife(float seconds) { config_.life = seconds; }
+    float life() const { return config_.life; }
+    float emissionRate() const { return config_.emissionRate; }
+    ParticleColor startColor() const { return config_.startColor; }
     void setLifeVariance(float seconds) { config_.lifeVariance = seconds; }
     void setSpeed(float unitsPerSecond) { config_.speed = unitsPerSecond; }
     void setSpeedVariance(float unitsPerSecond) { config_.speedVariance = unitsPerSecond; }

@@ -19,8 +19,8 @@ public:
     bool setBackgroundImage(const std::string& name, TextureSource source = TextureSource::File, bool stretch = true);
     Sprite* backgroundImage() const { return background_; }
 
-    void setLayoutType(LayoutType type);
-    LayoutType layoutType() const { return type_; }
+    virtual void setLayoutType(LayoutType type);
+    virtual LayoutType layoutType() const { return type_; }
     void setClippingEnabled(bool clip) { clipping_ = clip; }
     bool isClippingEnabled() const { return clipping_; }
 

@@ -3,7 +3,7 @@
 // up and down. With bounce on, dragging past an end gives way at half speed and springs back
 // when released; off, the container stops at the ends. Percentages run from 0 (the top of the
 // inner container showing) to 100 (its bottom showing). Children added to the scroll view go
-// into the inner container.
+// into the inner container, and its layout type is the inner container's (a vertical list).
 #include "engine/ui/Layout.h"
 
 class ScrollView : public Layout {
@@ -36,6 +36,9 @@ public:
     static constexpr float kBounceBackTime = 0.3f;
 
     void setContentSize(Size size) override;
+    // Arranges the inner container's children.
+    void setLayoutType(LayoutType type) override { inner_->setLayoutType(type); }
+    LayoutType layoutType() const override { return inner_->layoutType(); }
     void addChild(Node* child, int z, int tag) override;
     using Node::addChild;
 

@@ -268,6 +268,16 @@ TEST_F(WidgetTouchTest, ScrollViewDragsBouncesAndScrollsOverTime) {
     EXPECT_FLOAT_EQ(view->innerContainerPosition().y, -300);
     EXPECT_FALSE(view->isScrolling());
     EXPECT_FLOAT_EQ(view->percentVertical(), 50);
+
+    // A list: rows stack from the top of the inner container.
+    view->setLayoutType(LayoutType::Vertical);
+    Button* row0 = Button::create("w:normal");
+    Button* row1 = Button::create("w:normal");
+    view->addChild(row0);
+    view->addChild(row1);
+    view->innerContainer()->doLayout();
+    EXPECT_EQ(row0->position(), Vec2(50, 900 - 20));
+    EXPECT_EQ(row1->position(), Vec2(50, 900 - 60));
 }
 
 TEST_F(WidgetTouchTest, ButtonsInAScrollViewGiveWayToScrollingAndClipping) {
