@@ -148,3 +148,57 @@ TEST_F(ShotScene, BigBurstPlaysTheBigScoreSoundFromTheFourteenthBubble) {
     EXPECT_EQ(countPlays("sound_link5"), 1);  // the chain banner for 12 or more
     EXPECT_EQ(board->countAllBalls(), 0u);
 }
+
+namespace {
+// A level scene whose flying bubble can be put anywhere, for meetings a flight rarely produces.
+class PlacedShotScene : public GameScene {
+public:
+    static PlacedShotScene* make() { return initAndAutorelease(new PlacedShotScene()); }
+    void flyFrom(BubbleType type, Vec2 at) {
+        putShootBubble(type);
+        runningBubble_ = loadedBubble_;
+        loadedBubble_ = nullptr;
+        runningPosition_ = at;
+        step_ = {0, 0};
+        isShoot_ = true;
+    }
+};
+}  // namespace
+
+// A shot whose centre got inside a packed board in one step meets a bubble without a free
+// neighbour: it takes the nearest free cell one ring further out, or, with none there either,
+// is dropped without touching the board.
+TEST_F(ShotScene, AShotInsideAPackedBoardFindsTheNextRingOrIsDropped) {
+    struct Case {
+        const char* what;
+        unsigned fullRows;
+        Postion lands;  // (0, 0): nowhere
+    };
+    const Case cases[] = {
+        {"three full rows: (4,5) below", 3, {4, 5}},
+        {"five full rows: no free cell two rings out", 5, {}},
+    };
+    for (const auto& c : cases) {
+        Director::instance().reset();
+        PlacedShotScene* placed = PlacedShotScene::make();
+        ASSERT_NE(placed, nullptr);
+        Director::instance().runWithScene(placed);
+        Director::instance().runFrames(1);
+        GameMainShootLayer* packed = placed->getMainShootLayer();
+        packed->setMapRows(c.fullRows);
+        for (unsigned r = 1; r <= c.fullRows; ++r)
+            for (unsigned col = 1; col <= 9; ++col) packed->addBubble(BubbleBasic3, r, col);
+        placed->flyFrom(BubbleBasic2, packed->convertToWorldSpace(packed->getAbsolutePostion(2, 5)));
+        Director::instance().runFrames(1);
+        EXPECT_EQ(placed->getRunningBubble(), nullptr) << c.what;
+        unsigned expected = c.fullRows * 9 + (c.lands.isNone() ? 0 : 1);
+        EXPECT_EQ(packed->countAllBalls(), expected) << c.what;
+        if (!c.lands.isNone()) {
+            BubbleSprite* landed = packed->getBall(c.lands);
+            ASSERT_NE(landed, nullptr) << c.what;
+            EXPECT_EQ(landed->getBubbleType(), BubbleBasic2) << c.what;
+        }
+        Director::instance().runFrames(10);
+        EXPECT_FALSE(placed->getIsShoot()) << c.what;  // the turn ended either way
+    }
+}
