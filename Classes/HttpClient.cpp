@@ -44,17 +44,17 @@ HttpClient::~HttpClient() { m_worker.Stop(); }
 
 bool HttpClient::init() {
     if (!Node::init()) return false;
-    Director::instance().scheduler().scheduleUpdate(this, Callback<float>(this, &HttpClient::update), 0, false);
+    scheduleDelivery();
     if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
         logLine("http client: the transport library failed to initialise; requests stay queued");
         return false;
     }
-    // Made here, on the main thread, before the worker first hands it a request.
-    HttpTransport::instance();
-    if (!m_worker.Start(&HttpClient::Run, this, false)) return false;
-    // The worker ends before the transport is torn down at process exit.
-    std::atexit([] { s_instance->m_worker.Stop(); });
-    return true;
+    // Runs until the process ends; it touches nothing that is torn down before.
+    return m_worker.Start(&HttpClient::Run, this, true);
+}
+
+void HttpClient::scheduleDelivery() {
+    Director::instance().scheduler().scheduleUpdate(this, Callback<float>(this, &HttpClient::update), 0, false);
 }
 
 void HttpClient::initItem(StatisticsLogin& login) {
@@ -98,6 +98,8 @@ bool HttpClient::sendLogin(int item, StatisticsLogin& login, Ref* target, Respon
     m_requestMutex.lock();
     m_requests.push_back(request);
     m_requestMutex.unlock();
+    // Again with every request: a director reset (tests) drops every scheduled update.
+    scheduleDelivery();
     return true;
 }
 
@@ -169,11 +171,12 @@ void HttpClient::process(ReqData* request) {
     transfer.tag = request->tag;
     transfer.connectTimeout = kConnectTimeout;
     transfer.transferTimeout = m_transferTimeout.load();
-    transfer.done = [this, request](const HttpResponse& response) { complete(request, response); };
-    HttpTransport::instance().send(std::move(transfer));
+    request->transfer = HttpTransport::perform(transfer);
+    pushResponse(request);
 }
 
-void HttpClient::complete(ReqData* request, const HttpResponse& response) {
+void HttpClient::complete(ReqData* request) {
+    const HttpResponse& response = *request->transfer;
     logLine("response code:%ld", response.status);
     char status[160];
     std::snprintf(status, sizeof status, "Http status code:%ld ,tag = %s", response.status, response.tag.c_str());
@@ -201,7 +204,7 @@ void HttpClient::complete(ReqData* request, const HttpResponse& response) {
         request->success = false;
         request->response = "error buffer:" + response.error + status;
     }
-    pushResponse(request);
+    request->transfer.reset();
 }
 
 void HttpClient::pushResponse(ReqData* request) {
@@ -216,6 +219,7 @@ void HttpClient::update(float) {
     ready.swap(m_responses);
     m_responseMutex.unlock();
     for (ReqData* request : ready) {
+        if (request->transfer) complete(request);
         if (request->target && request->callback)
             request->callback(request->success, request->item, request->tag, request->body.c_str(), request->body.size(),
                               request->response.c_str(), request->response.size(), request->user);

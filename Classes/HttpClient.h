@@ -1,15 +1,16 @@
 #pragma once
 // The client for the game's own server: it stamps each request with the device's identity and a
-// unique request id, signs the login body, has a worker thread hand requests to the engine's
-// HTTP transport, inflates gzip replies and delivers every outcome on the main thread, in its
-// per-frame update.
+// unique request id, signs the login body, has a worker thread perform the requests one at a
+// time through the engine's HTTP transport, and completes and delivers every outcome on the main
+// thread, in its per-frame update (inflating gzip replies there).
 //
 // Threads: callers and update run on the main thread; the worker only takes from the request
-// queue, puts address failures on the response queue and reads the address list. Each queue has
-// its own mutex and no code holds both; callbacks run outside every lock.
+// queue, performs the transfer, puts the outcome on the response queue and reads the address
+// list. Each queue has its own mutex and no code holds both; callbacks run outside every lock.
 #include <atomic>
 #include <cstddef>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@
 #include "CThreadMutex.h"
 #include "StatisticsLogin.h"
 #include "engine/base/Callback.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/scene/Node.h"
 
-struct HttpResponse;
 
 class HttpClient : public Node {
 public:
@@ -37,6 +38,8 @@ public:
         void* user = nullptr;
         bool success = false;
         std::string response;
+        // The transfer's outcome from the worker, until update completes the request.
+        std::optional<HttpResponse> transfer;
     };
 
     // Where one request item goes: a "StatisticsUrl" entry of the configuration.
@@ -75,7 +78,8 @@ public:
     // unless set. The connection itself always has kConnectTimeout.
     void setTransferTimeout(long seconds) { m_transferTimeout = seconds; }
 
-    // Delivers every finished request, in arrival order, and frees it. Main thread.
+    // Completes every finished request (status log, gzip inflated, error text) and delivers it,
+    // in arrival order, then frees it. Main thread.
     void update(float dt) override;
 
     bool workerRunning() const { return m_worker.isStarted(); }
@@ -84,10 +88,11 @@ private:
     HttpClient();
     ~HttpClient() override;
     bool init();
+    void scheduleDelivery();
 
     static void* Run(void* self);
     void process(ReqData* request);
-    void complete(ReqData* request, const HttpResponse& response);
+    static void complete(ReqData* request);
     void pushResponse(ReqData* request);
 
     unsigned m_counter;

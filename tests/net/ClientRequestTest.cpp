@@ -13,6 +13,7 @@
 #include "HttpClient.h"
 #include "HttpTestServer.h"
 #include "engine/base/Log.h"
+#include "engine/base/Director.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/platform/Clock.h"
 
@@ -101,8 +102,7 @@ protected:
     }
 
     void pump() {
-        HttpTransport::instance().deliverCompleted();
-        client->update(1.0f / 60);
+        Director::instance().mainLoopStep();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 

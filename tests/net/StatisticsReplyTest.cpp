@@ -16,6 +16,7 @@
 #include "HttpTestServer.h"
 #include "WriteData.h"
 #include "engine/base/Log.h"
+#include "engine/base/Director.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
@@ -74,18 +75,17 @@ protected:
         return seen;
     }
 
-    // Until the transfer has completed (the client logs its status code on the main thread),
-    // then one more frame delivers the outcome to the handler.
+    // Frames until the client has completed the transfer (it logs the status code on the main
+    // thread, in the frame that delivers the outcome to the handler).
     void run() {
         EXPECT_TRUE(HttpHandler::sendLoginStatistics());
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool completed = false;
         while (!completed && std::chrono::steady_clock::now() < deadline) {
             logCaptureBegin();
-            HttpTransport::instance().deliverCompleted();
+            Director::instance().mainLoopStep();
             for (const std::string& line : logCaptureEnd())
                 if (line.rfind("response code:", 0) == 0) completed = true;
-            HttpClient::Instance()->update(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_TRUE(completed) << "the login was not answered within 20 s";
