@@ -96,6 +96,8 @@ protected:
             if (r.op == op) found.push_back(r);
         return found;
     }
+    // Through a plain pointer: GCC's alignment check misreads `member->*pointer` in a fixture.
+    static GameAudioEngine* engine() { return GameAudioEngine::sharedEngine(); }
     GameAudioEngine* audio = nullptr;
 };
 
@@ -103,7 +105,7 @@ TEST_F(Audio, EverySoundPlaysItsFileOnceWithTheSwitchOn) {
     for (const SoundCase& c : kSounds) {
         SCOPED_TRACE(c.file);
         AudioService::instance().clearRecords();
-        int id = (audio->*c.play)();
+        int id = (engine()->*c.play)();
         std::vector<AudioRecord> plays = records(Op::PlayEffect);
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_EQ(plays[0].file, std::string("res/audios/") + c.file);
@@ -115,7 +117,7 @@ TEST_F(Audio, EverySoundPlaysItsFileOnceWithTheSwitchOn) {
 
 TEST_F(Audio, WithTheSoundSwitchOffNothingPlaysAndTheIdIsZero) {
     setSwitches(true, false);
-    for (const SoundCase& c : kSounds) EXPECT_EQ((audio->*c.play)(), 0) << c.file;
+    for (const SoundCase& c : kSounds) EXPECT_EQ((engine()->*c.play)(), 0) << c.file;
     EXPECT_EQ(audio->playEffect("sound_bomb.mp3", true), 0);
     EXPECT_TRUE(records(Op::PlayEffect).empty());
     // The flag is read at every play: switching back on works at once.
@@ -154,7 +156,7 @@ TEST_F(Audio, MusicOperationsLoopTheirPieceAtFullVolume) {
         SCOPED_TRACE(c.name);
         AudioService::instance().setMusicVolume(0.3f);
         AudioService::instance().clearRecords();
-        (audio->*c.start)();
+        (engine()->*c.start)();
         std::vector<AudioRecord> plays = records(Op::PlayMusic);
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_EQ(plays[0].file, c.file);
