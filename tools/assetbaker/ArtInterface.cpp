@@ -362,18 +362,18 @@ void bakeInterface(Bake& b) {
         return c;
     }());
     b.frame(kUi, "btbg.png", [] {
-        Canvas c(92, 92);
-        c.fill([](float x, float y) { return shape::circle(x, y, 46, 46, 45); }, solid(rgb(0x8D6E63)));
-        c.fill([](float x, float y) { return shape::circle(x, y, 46, 46, 41); }, linearY(4, rgb(0xFFE0B2), 88, rgb(0xFFCC80)));
+        Canvas c(82, 82);
+        c.fill([](float x, float y) { return shape::circle(x, y, 41, 41, 40); }, solid(rgb(0x8D6E63)));
+        c.fill([](float x, float y) { return shape::circle(x, y, 41, 41, 36.5f); }, linearY(4, rgb(0xFFE0B2), 78, rgb(0xFFCC80)));
         return c;
     }());
-    b.frame(kUi, "musicBtn.png", roundIcon(72, rgb(0xAB47BC), iconNote));
-    b.frame(kUi, "musicClose.png", roundIcon(72, kGrey, [](Canvas& c, float x, float y, float r) {
+    b.frame(kUi, "musicBtn.png", roundIcon(66, rgb(0xAB47BC), iconNote));
+    b.frame(kUi, "musicClose.png", roundIcon(66, kGrey, [](Canvas& c, float x, float y, float r) {
         iconNote(c, x, y, r);
         slash(c, x, y, r);
     }));
-    b.frame(kUi, "soundBtn.png", roundIcon(72, rgb(0x26A69A), iconSpeaker));
-    b.frame(kUi, "soundClose.png", roundIcon(72, kGrey, [](Canvas& c, float x, float y, float r) {
+    b.frame(kUi, "soundBtn.png", roundIcon(66, rgb(0x26A69A), iconSpeaker));
+    b.frame(kUi, "soundClose.png", roundIcon(66, kGrey, [](Canvas& c, float x, float y, float r) {
         iconSpeaker(c, x, y, r);
         slash(c, x, y, r);
     }));
