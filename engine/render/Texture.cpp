@@ -7,9 +7,10 @@
 #include "engine/base/Log.h"
 
 namespace {
+// Never destroyed: caches holding textures may be torn down after it at exit.
 std::unordered_set<Texture*>& liveTextures() {
-    static std::unordered_set<Texture*> set;
-    return set;
+    static auto* set = new std::unordered_set<Texture*>;
+    return *set;
 }
 }  // namespace
 
