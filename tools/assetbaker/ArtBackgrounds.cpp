@@ -324,31 +324,48 @@ Canvas glow(int size, Color col) {
 }
 
 Canvas wheel() {
-    const int S = 420;
-    Canvas c(S, S);
-    float m = S / 2.f;
+    // The pointer and the draw button sit about 37 units below the picture's middle, so the
+    // wheel's centre is there and a banner fills the space above it.
+    const int W = 420, H = 500;
+    Canvas c(W, H);
+    const float m = W / 2.f, cx = m, cy = H / 2.f + 37, R = m - 2;
     const int cols[8] = {0xEF5350, 0xFFCA28, 0x42A5F5, 0x66BB6A, 0xFFA726, 0xAB47BC, 0x26C6DA, 0xEC407A};
-    c.fill([=](float x, float y) { return shape::circle(x, y, m, m + 4, m - 2); }, solid(rgb(0x000000, 0.3f)));
-    c.fill([=](float x, float y) { return shape::circle(x, y, m, m, m - 2); }, linearY(0, rgb(0xFFE082), float(S), rgb(0xE65100)));
+    c.fill([=](float x, float y) { return shape::circle(x, y, cx, cy + 4, R); }, solid(rgb(0x000000, 0.3f)));
+    c.fill([=](float x, float y) { return shape::circle(x, y, cx, cy, R); }, linearY(cy - R, rgb(0xFFE082), cy + R, rgb(0xE65100)));
     // Eight sectors of 45 degrees, the first starting at the top and running clockwise.
     for (int i = 0; i < 8; i++) {
         c.fill([=](float x, float y) {
-            float a = std::atan2(x - m, -(y - m));  // 0 at the top, clockwise
+            float a = std::atan2(x - cx, -(y - cy));  // 0 at the top, clockwise
             if (a < 0) a += 2 * float(M_PI);
             int sector = int(a / (float(M_PI) / 4));
-            return sector == i ? shape::circle(x, y, m, m, m - 24) : 1.f;
-        }, radial(m, m, m - 24, lighten(rgb(cols[i]), 0.45f), rgb(cols[i])));
+            return sector == i ? shape::circle(x, y, cx, cy, R - 22) : 1.f;
+        }, radial(cx, cy, R - 22, lighten(rgb(cols[i]), 0.45f), rgb(cols[i])));
     }
     for (int i = 0; i < 8; i++) {
         float a = i * float(M_PI) / 4;
-        c.fill([=](float x, float y) { return shape::segment(x, y, m, m, m + std::sin(a) * (m - 24), m - std::cos(a) * (m - 24), 1.6f); },
+        c.fill([=](float x, float y) { return shape::segment(x, y, cx, cy, cx + std::sin(a) * (R - 22), cy - std::cos(a) * (R - 22), 1.6f); },
                solid(rgb(0xFFFFFF, 0.9f)));
     }
     for (int i = 0; i < 24; i++) {
         float a = i * float(M_PI) / 12;
-        float bx = m + std::sin(a) * (m - 12), by = m - std::cos(a) * (m - 12);
+        float bx = cx + std::sin(a) * (R - 10), by = cy - std::cos(a) * (R - 10);
         c.fill([=](float x, float y) { return shape::circle(x, y, bx, by, 5); }, radial(bx - 1, by - 1, 6, rgb(0xFFFFFF), rgb(0xFFF176)));
     }
+    // The banner over the wheel.
+    const float by = 40;
+    for (float sx : {-1.f, 1.f}) {
+        std::vector<float> tail = {cx + sx * 120, by - 18, cx + sx * 170, by - 18, cx + sx * 152, by + 2, cx + sx * 170, by + 22, cx + sx * 120, by + 22};
+        c.fill([tail](float x, float y) { return shape::polygon(x, y, tail); }, solid(rgb(0x8E1C1C)));
+    }
+    c.fill([=](float x, float y) { return shape::box(x, y, cx, by, 135, 26, 8); }, solid(rgb(0x7F0000)));
+    c.fill([=](float x, float y) { return shape::box(x, y, cx, by, 131, 22, 6); }, linearY(by - 22, rgb(0xFF8A80), by + 22, rgb(0xC62828)));
+    TextStyle st;
+    st.pt = 28;
+    st.top = rgb(0xFFFDE7);
+    st.bottom = rgb(0xFFE082);
+    st.outline = rgb(0x4E0000);
+    st.outlineWidth = 3;
+    drawText(c, "Daily Spin", cx, by, st);
     return c;
 }
 
