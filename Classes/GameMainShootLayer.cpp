@@ -28,6 +28,31 @@ GameMainShootLayer::~GameMainShootLayer() = default;
 
 void GameMainShootLayer::setMapRows(unsigned rows) { grid_.layout(rows); }
 
+// ---------------------------------------------------------------------------------------------
+// The level map
+
+namespace {
+constexpr unsigned kMinMapRows = 5;  // the map-top formula needs at least five rows
+}
+
+void GameMainShootLayer::loadSpriteByMapData(const LeveMapData& map) {
+    const unsigned rows = map.lines > int(kMinMapRows) ? unsigned(map.lines) : kMinMapRows;
+    setMapRows(rows);
+    arrangementBubbles(map.levBalls);
+}
+
+void GameMainShootLayer::arrangementBubbles(const std::vector<int>& balls) {
+    size_t next = 0;
+    for (unsigned row = 1; row <= grid_.rows(); ++row) {
+        for (unsigned column = 1; column <= grid_.columns(); ++column) {
+            if (next >= balls.size()) return;
+            const int kind = balls[next++];
+            if (kind == BubbleNone) continue;
+            if (addBubble(BubbleType(kind), row, column)) ++totalBalls_;
+        }
+    }
+}
+
 Vec2 GameMainShootLayer::getAbsolutePostion(unsigned row, unsigned column) const {
     return {grid_.cellX(row, column), grid_.cellY(row)};
 }
@@ -44,7 +69,19 @@ BubbleSprite* GameMainShootLayer::addBubble(BubbleType type, unsigned row, unsig
     Vec2 centre = getAbsolutePostion(row, column);
     BubbleSprite* bubble = BubbleSprite::create(type, int(centre.x), int(centre.y), row, column);
     if (!bubble) return nullptr;
-    addSpriteToBatchNode(bubble);
+    // The first boss and the first key of a map make it a boss or key map and sit on the map
+    // layer; a second one is an ordinary bubble with that picture.
+    if (BubbleTypeUtil::isBoss(type) && !isBossMap_) {
+        isBossMap_ = true;
+        boss_ = bubble;
+        mapLayer_->addChild(bubble);
+    } else if (BubbleTypeUtil::isKey(type) && !isKeyMap_) {
+        isKeyMap_ = true;
+        key_ = bubble;
+        mapLayer_->addChild(bubble);
+    } else {
+        addSpriteToBatchNode(bubble);
+    }
     grid_.place(bubble, row, column);
     return bubble;
 }

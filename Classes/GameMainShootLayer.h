@@ -7,6 +7,7 @@
 #include "BaseLayer.h"
 #include "BoardGrid.h"
 #include "BubbleSprite.h"
+#include "LeveMapData.h"
 #include "Postion.h"
 
 class SpriteBatch;
@@ -34,6 +35,14 @@ public:
     // Geometry for a map of `rows` rows (the map loader sets it before placing bubbles).
     void setMapRows(unsigned rows);
     void setTotalBalls(unsigned total) { totalBalls_ = total; }
+
+    // --- the level map ---
+    // Sets the geometry for the map's rows and places its bubbles. A map of fewer than 5 rows
+    // (an empty record among them) is laid out as 5 rows.
+    void loadSpriteByMapData(const LeveMapData& map);
+    // Places the board list row by row from the top, 9 values a row, 0 = empty; stops when the
+    // list ends and ignores values past the last row. Non-zero values count into total balls.
+    void arrangementBubbles(const std::vector<int>& balls);
 
     // --- geometry ---
     Vec2 getAbsolutePostion(unsigned row, unsigned column) const;

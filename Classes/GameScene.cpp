@@ -8,12 +8,16 @@
 #include "GameCenterMarkLayer.h"
 #include "GameMainShootLayer.h"
 #include "GameTouchLayer.h"
+#include "SpecialBubbleRules.h"
 #include "Session.h"
+#include "StrengthData.h"
 #include "TweenUtil.h"
 #include "WriteData.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 constexpr float kShotSpeed = 35.0f;        // units per frame
@@ -46,6 +50,7 @@ GameScene* GameScene::create() { return initAndAutorelease(new GameScene()); }
 
 bool GameScene::init() {
     if (!BaseScene::init()) return false;
+    initMapData();
     initProperties();
     initLayers();
     start();
@@ -68,6 +73,9 @@ void GameScene::initProperties() {
     comboWindow_ = 3;
     lastLinkTime_ = 0;
     comboCount_ = 0;
+    jumpTime_ = 0.3f;
+    shotQueue_ = mapData_.serveBalls;
+    srand48(long(Clock::now()));
     topMarkLine_ = h - 70;
     beginMarkLine_ = topMarkLine_ - 250;
 }
@@ -157,6 +165,8 @@ void GameScene::shootTo(Vec2 p) {
     float pointer = getPointerAngle(shootStart_.x, shootStart_.y, p.x, p.y);
     updateLoadedBubbleAngle(pointer);
     steelFading_ = false;
+    steelFirstHit_ = true;
+    steelCounter_ = 0;
     turnShooter(pointer);
 }
 
@@ -177,6 +187,7 @@ void GameScene::shootToCallBack() {
     else if (BubbleTypeUtil::isSteel(kind)) audio()->soundBubSteelShoot();
     else audio()->soundBubShoot();
     extraSpeed_ = 0;
+    loadedBubble_->stopAllActions();  // a swap's glide must not carry the shot along
     runningBubble_ = loadedBubble_;
     loadedBubble_ = nullptr;
     isShoot_ = true;
@@ -208,7 +219,7 @@ void GameScene::updateRunnigBubbleRoute() {
     runningBubble_->setPosition(runningPosition_);
 
     if (BubbleTypeUtil::isSteel(runningBubble_->bubbleType)) {
-        steelFlight();
+        processSteel();
         return;
     }
     CollisionResult result = checkCollision();
@@ -289,7 +300,8 @@ void GameScene::collision(Postion& p) {
     }
 
     BubbleType targetType = BubbleNone;
-    if (BubbleSprite* target = board->getBall(p)) {
+    BubbleSprite* target = board->getBall(p);
+    if (target) {
         targetType = target->bubbleType;
         p = board->getAroundEmptyPostionByTarget(target, runningBubble_);
         if (p.isNone()) {
@@ -316,7 +328,7 @@ void GameScene::collision(Postion& p) {
     } else if (BubbleTypeUtil::isKey(targetType)) {
         processKey();
     } else if (targetType == BubbleDown) {
-        processDown();
+        processDown(target);
     } else if (!p.isNone()) {
         BubbleSprite* landed = board->addBubble(shot, p);
         lastLandedBubble_ = landed;
@@ -331,7 +343,7 @@ void GameScene::collision(Postion& p) {
             if (shot == BubbleBlackStone) {
                 // sticks without bursting anything
             } else if (BubbleTypeUtil::isBubV(shot)) {
-                processRainbow(landed);
+                processRainbow(landed, targetType);
             } else if (BubbleTypeUtil::isColourful(shot)) {
                 processColourful(landed);
             } else {
@@ -526,26 +538,411 @@ void GameScene::keepLinkStatus(bool keep) {
 void GameScene::scheduleConTime(float) { speedLocked_ = false; }
 
 // ---------------------------------------------------------------------------------------------
-// Rules that belong to the shooter supply and to the special kinds. They are called from the
-// shot and the landing at the moments those rules need; their bodies come with those rules.
+// The boss's and the key's rules, and winning through the key. They are called from the shot,
+// the landing and the special kinds at the moments those rules need; their bodies come with
+// those rules.
 
-void GameScene::loadShootBubble() {}
-void GameScene::swapBubblePostion() {}
-void GameScene::steelFlight() {}
-void GameScene::processIce() {}
-void GameScene::processBomb(Postion) {}
 void GameScene::processBoss() {}
 void GameScene::processKey() {}
-void GameScene::processDown() {}
-void GameScene::processRainbow(BubbleSprite*) {}
-void GameScene::processColourful(BubbleSprite*) {}
-void GameScene::splitBall(BubbleSprite*) {}
-void GameScene::dyeBall(BubbleSprite*) {}
-void GameScene::processQuestion(BubbleSprite*) {}
+void GameScene::keyDeal() {}
 
 // Where flying gold ends: the head-up display's gold icon. Until the display is on the scene the
 // coin flies to the top bar's left end.
 Vec2 GameScene::getGoldIconPostion() const {
     Session* session = Session::sharedSession();
     return {60, session->getScreenHeight() - headMenuHeight_ / 2};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level map and the shooter supply
+
+namespace {
+constexpr char kMapTable[] = "data/mapBubble.csv";
+constexpr float kPrepareEntryX = 30;      // a new prepare bubble comes up from below the screen
+constexpr float kPrepareEntryY = -100;
+constexpr float kJumpHeightExtra = 20;    // the jump into the shooter: a bubble height and this
+}  // namespace
+
+void GameScene::initMapData() {
+    levelId_ = Session::sharedSession()->getSelectedSmallLevel();
+    LeveMapData::readLevel(kMapTable, levelId_, mapData_);
+}
+
+void GameScene::makeSpecialBubbleRate() {
+    specialRates_.clear();
+    visibleColours_ = mainLayer_->getVisualAreaBaseBubbleTypes();
+    RateGenerator::getDefault()->getRate(levelId_, int(visibleColours_.size()), specialRates_);
+    StrengthData* boosters = StrengthData::sharedStaticData();
+    for (BallRate& r : specialRates_) {
+        int factor = 0;
+        if (r.type == BubbleColourful) factor = boosters->getStrengthEffect(StrengthEffectColourful);
+        else if (r.type == BubbleRainbow) factor = boosters->getStrengthEffect(StrengthEffectRainbow);
+        if (factor != 0) r.rate *= float(factor);
+    }
+}
+
+void GameScene::createPrepareBubble(float x, float y) {
+    int kind = BubbleNone;
+    if (!shotQueue_.empty()) {
+        kind = shotQueue_.front();
+        shotQueue_.erase(shotQueue_.begin());
+    }
+    if (kind == BubbleNone) {
+        makeSpecialBubbleRate();
+        kind = RateGenerator::getDefault()->random(visibleColours_, specialRates_);
+        if (kind == BubbleNone) kind = BubbleBasic8;
+    }
+    createPrepareBubble(x, y, BubbleType(kind));
+}
+
+void GameScene::createPrepareBubble(float x, float y, BubbleType kind) {
+    if (prepareBubble_) prepareBubble_->removeFromParent();
+    prepareBubble_ = createBubble(x, y, kind);
+    if (prepareBubble_) prepareBubble_->setScale(1.0f);
+}
+
+BubbleSprite* GameScene::createBubble(float x, float y, BubbleType kind) {
+    StrengthData* boosters = StrengthData::sharedStaticData();
+    if (BubbleTypeUtil::isBomb(kind)) {
+        audio()->soundBombCome();
+        if (boosters->haveStrengthEffect(kind)) kind = BubbleBombStrong;
+    } else if (BubbleTypeUtil::isSteel(kind)) {
+        audio()->soundSteelCome();
+        if (boosters->haveStrengthEffect(kind)) kind = BubbleSteelStrong;
+    } else if (BubbleTypeUtil::isIce(kind)) {
+        audio()->soundIceCome();
+        if (boosters->haveStrengthEffect(kind)) kind = BubbleIceStrong;
+    }
+    BubbleSprite* bubble = BubbleSprite::create(kind, int(x), int(y));
+    if (!bubble) return nullptr;
+    bubble->setPosition({x, y});
+    jumpLayer_->addChild(bubble);
+    return bubble;
+}
+
+void GameScene::loadShootBubble() {
+    if (!prepareBubble_) return;
+    const float height = Session::sharedSession()->getBubbleHeight() + kJumpHeightExtra;
+    prepareBubble_->stopAllActions();
+    TweenUtil::toJump(prepareBubble_, jumpTime_, shootStart_, height, 1,
+                      makeCallback(this, &GameScene::loadShootBubbleCallback));
+}
+
+void GameScene::loadShootBubbleCallback() {
+    if (loadedBubble_) loadedBubble_->removeFromParent();
+    loadedBubble_ = prepareBubble_;
+    prepareBubble_ = nullptr;
+    if (loadedBubble_) {
+        loadedBubble_->setPosition(shootStart_);
+        loadedBubble_->setScale(1.0f);
+    }
+    createPrepareBubble(kPrepareEntryX, kPrepareEntryY);
+    if (prepareBubble_) TweenUtil::toMove(prepareBubble_, jumpTime_, prepareStart_);
+    audio()->soundANextBubJump();
+}
+
+void GameScene::swapBubblePostion() {
+    if (!loadedBubble_ || !prepareBubble_) return;
+    loadedBubble_->stopAllActions();
+    prepareBubble_->stopAllActions();
+    TweenUtil::toMove(loadedBubble_, jumpTime_, prepareStart_);
+    TweenUtil::toMove(prepareBubble_, jumpTime_, shootStart_);
+    std::swap(loadedBubble_, prepareBubble_);
+    loadedBubble_->setScale(1.0f);
+    prepareBubble_->setScale(1.0f);
+}
+
+bool GameScene::canUserPropBubble(BubbleType kind) const {
+    if (!isReady_ || isShoot_ || !loadedBubble_) return false;
+    const BubbleType loaded = loadedBubble_->bubbleType;
+    return loaded != kind && loaded != BubbleTypeUtil::getStrengthColor(kind);
+}
+
+void GameScene::createPropBubble(BubbleType kind) {
+    if (!isReady_ || isShoot_) return;
+    if (loadedBubble_ && loadedBubble_->bubbleType == kind) return;
+    if (loadedBubble_) loadedBubble_->removeFromParent();
+    loadedBubble_ = createBubble(shootStart_.x, shootStart_.y, kind);
+}
+
+bool GameScene::UserPropBubble(BubbleType kind, int count) {
+    for (auto& entry : propUseList_) {
+        if (entry.first == kind) {
+            entry.second += count;
+            return true;
+        }
+    }
+    propUseList_.emplace_back(kind, count);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Special bubbles: the power shots and props
+
+namespace {
+constexpr float kSteelRangeBase = 550;    // screen height a plain steel shot flies to
+constexpr float kSteelFadeTime = 0.3f;    // seconds
+constexpr float kSteelTipX = 20;
+constexpr float kSteelTipLifetime = 5.0f; // seconds
+constexpr float kSteelTipFontSize = 28;
+constexpr float kIceBaseTime = 6;         // seconds of freeze without the booster
+constexpr int kIcePictureTag = 10001;
+constexpr float kIcePictureScale = 1.5f;
+constexpr float kEnergyDelay = 0.4f;      // seconds from the lightning to the clearing
+constexpr float kWaveRiseTime = 0.3f;     // seconds
+constexpr float kWaveStartY = -95;
+constexpr float kWaveBelowBottom = 109;   // the wave stops this far below the last bubble
+constexpr float kWaveSpeed = -8.0f;       // the board rises 4 units per frame
+constexpr float kWavePush = 117;          // the second wave's rise; twice that with the booster
+constexpr float kDownSpeed = 5.0f;        // the board falls 2.5 units per frame
+constexpr int kDownPictureTag = 106;
+constexpr float kDownPictureDrop = 400;
+
+float bubbleWidth() { return Session::sharedSession()->getBubbleWidth(); }
+float bubbleHeight() { return Session::sharedSession()->getBubbleHeight(); }
+int effectValue(StrengthEffect effect) { return Session::sharedSession()->getStrengthEveryData(effect); }
+}  // namespace
+
+void GameScene::processBomb(Postion p) {
+    burstQueue_.clear();
+    GameMainShootLayer* board = mainLayer_;
+    std::vector<BubbleSprite*> blast = SpecialBubbleRules::bombBlast(*board, p, effectValue(StrengthEffectBomb));
+    TweenUtil::bombEffect(centerMarkLayer_, board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(p)));
+    int counter = 0;
+    for (BubbleSprite* b : blast) {
+        const BubbleType kind = b->bubbleType;
+        if (BubbleTypeUtil::isKey(kind)) {
+            keyDeal();
+            break;
+        }
+        if (BubbleTypeUtil::isBoss(kind)) processBoss();
+        else if (!BubbleTypeUtil::isStone(kind)) removeTargetBubble(b, ScoreLink, counter);
+    }
+}
+
+void GameScene::processIce() {
+    audio()->soundIceScreen();
+    if (isIce_) scheduleIceTime(0);
+    const float t = float(effectValue(StrengthEffectIce)) + kIceBaseTime;
+    Session* session = Session::sharedSession();
+    if (Sprite* picture = Sprite::createWithFile("res/bg/ice_ef.png")) {
+        picture->setPosition({session->getScreenWidth() / 2, session->getScreenHeight() / 2});
+        picture->setScale(kIcePictureScale);
+        centerMarkLayer_->addChild(picture, 0, kIcePictureTag);
+        TweenUtil::toScaleOut(picture, 0.2f, 1.0f, 0.15f, 1.0f);
+        TweenUtil::toFadeOut(picture, t);
+    }
+    isIce_ = true;
+    scheduleOnce(makeCallback(this, &GameScene::scheduleIceTime), t);
+}
+
+void GameScene::scheduleIceTime(float) {
+    unschedule(makeCallback(this, &GameScene::scheduleIceTime));
+    isIce_ = false;
+    centerMarkLayer_->removeChildByTag(kIcePictureTag);
+}
+
+void GameScene::processSteel() {
+    GameMainShootLayer* board = mainLayer_;
+    const float bh = bubbleHeight();
+    const float y = runningPosition_.y;
+    const float top = board->getTopBorder() + board->position().y;
+    const float range = float(int(float(effectValue(StrengthEffectSteel)) * bh + kSteelRangeBase));
+
+    if (y >= top || y >= range || !steelFirstHit_) {
+        if (steelCounter_ != 0) {
+            removeRunningBubble();
+        } else if (y < top) {
+            steelFading_ = true;
+            if (runningBubble_->bubbleType == BubbleSteel) {
+                TweenUtil::floatMsg(centerMarkLayer_, {kSteelTipX, y}, Session::sharedSession()->getString("strenthTip"),
+                                    nullptr, Node::kNoTag, kSteelTipLifetime, kSteelTipFontSize, Color3{255, 246, 0},
+                                    Color3{203, 62, 13});
+            }
+            TweenUtil::toRepeatFadeOut(runningBubble_, kSteelFadeTime, 1, makeCallback(this, &GameScene::SteelFadeOutEnd));
+        } else {
+            removeRunningBubble();
+        }
+        updateScore(1, ScoreLink);
+        steelCounter_ = 0;
+        return;
+    }
+
+    BubbleSprite* last = board->getLastBall();
+    if (!last || y + bh < last->convertToWorldSpace().y) return;
+    const Postion cell = board->convertToPostion({runningPosition_.x, y - board->position().y});
+    std::vector<BubbleSprite*> candidates = board->getAroundExistByPostion(cell);
+    if (BubbleSprite* under = board->getBall(cell)) candidates.push_back(under);
+    for (BubbleSprite* c : candidates) {
+        if (!c->isCollision(runningBubble_)) continue;
+        audio()->soundBubSteelClack();
+        const BubbleType kind = c->bubbleType;
+        if (steelFirstHit_ && BubbleTypeUtil::isKey(kind)) {
+            processKey();
+            steelFirstHit_ = false;
+            return;
+        }
+        if (steelFirstHit_ && BubbleTypeUtil::isBoss(kind)) {
+            processBoss();
+            steelFirstHit_ = false;
+            return;
+        }
+        removeTargetBubble(c, ScoreLink, steelCounter_);
+    }
+}
+
+void GameScene::SteelFadeOutEnd(Node*) {
+    steelFading_ = false;
+    removeRunningBubble();
+}
+
+void GameScene::deepSeaBomb() {
+    if (!isReady_ || isShoot_) return;
+    GameMainShootLayer* board = mainLayer_;
+    BubbleSprite* last = board->getLastBall();
+    if (!last) return;
+    const float bw = bubbleWidth();
+    const float top = board->getTopBorder() + board->position().y;
+    Vec2 target = last->convertToWorldSpace();
+    target.y = std::min(target.y + 2 * bw, top - bw);
+    audio()->soundElectric();
+    TweenUtil::lightningEffect(centerMarkLayer_, target);
+    isShoot_ = true;
+    isFalling_ = false;
+    scheduleOnce(makeCallback(this, &GameScene::deepSeaBombImp), kEnergyDelay);
+}
+
+void GameScene::deepSeaBombImp(float) {
+    isShoot_ = false;
+    isFalling_ = true;
+    std::vector<BubbleSprite*> cleared = SpecialBubbleRules::energyList(*mainLayer_);
+    const size_t visible = mainLayer_->getVisualAreaBubble().size();
+    if (visible >= 2) {
+        keepLinkStatus(true);
+        TweenUtil::linkEffect(centerMarkLayer_, mainLayer_->getVisualAreaBubble().front()->convertToWorldSpace(),
+                              int(visible));
+    }
+    int counter = 0;
+    for (BubbleSprite* b : cleared) {
+        const BubbleType kind = b->bubbleType;
+        if (BubbleTypeUtil::isKey(kind)) {
+            keyDeal();
+            break;
+        }
+        if (BubbleTypeUtil::isBoss(kind)) processBoss();
+        else removeTargetBubble(b, ScoreLink, counter);
+    }
+}
+
+void GameScene::waveBall() {
+    if (!isReady_ || isShoot_) return;
+    speedLocked_ = true;
+    audio()->soundBubSpeWave();
+    isShoot_ = true;
+    unschedule(makeCallback(this, &GameScene::scheduleConTime));
+    const float w = Session::sharedSession()->getScreenWidth();
+    const float bottom = mainLayer_->getMapBottomToWorld();
+    TweenUtil::seaWaveAmi(centerMarkLayer_, {w / 2, kWaveStartY}, {w / 2, bottom - kWaveBelowBottom}, kWaveRiseTime,
+                          makeCallback(this, &GameScene::waveBallEffectCallBack1));
+}
+
+void GameScene::waveBallEffectCallBack1() {
+    speed_ = kWaveSpeed;
+    const int a = effectValue(StrengthEffectWave);
+    const float duration = float(a + 3) * bubbleHeight() / 8.0f * 0.04f;
+    const float w = Session::sharedSession()->getScreenWidth();
+    const float from = mainLayer_->getMapBottomToWorld() - kWaveBelowBottom;
+    const float push = a > 0 ? 2 * kWavePush : kWavePush;
+    TweenUtil::seaWaveAmi(centerMarkLayer_, {w / 2, from}, {w / 2, from + push}, duration,
+                          makeCallback(this, &GameScene::waveBallEffectCallBack2));
+}
+
+void GameScene::waveBallEffectCallBack2() {
+    isShoot_ = false;
+    speedLocked_ = false;
+    speed_ = baseSpeed_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Special bubbles on the board and from the supply
+
+namespace {
+// Each bubble glides out from `centre` by `offset` on every axis it differs on, then back.
+void spreadOut(const std::vector<BubbleSprite*>& bubbles, float offset, float out, float back) {
+    if (bubbles.empty()) return;
+    const Vec2 centre = bubbles.front()->position();
+    for (BubbleSprite* b : bubbles) {
+        const Vec2 cell = b->position();
+        Vec2 to = cell;
+        if (cell.x < centre.x) to.x -= offset;
+        else if (cell.x > centre.x) to.x += offset;
+        if (cell.y < centre.y) to.y -= offset;
+        else if (cell.y > centre.y) to.y += offset;
+        b->stopAllActions();
+        b->runAction(Sequence::create({MoveTo::create(out, to), MoveTo::create(back, cell)}));
+    }
+}
+
+constexpr float kSplitSpread = 30, kSplitOut = 0.13f, kSplitBack = 0.22f;
+constexpr float kDyeSpread = 18, kDyeOut = 0.15f, kDyeBack = 0.1f;
+}  // namespace
+
+std::vector<BubbleSprite*> GameScene::searchMulBall(BubbleSprite* landed) const {
+    return SpecialBubbleRules::searchMulBall(*mainLayer_, landed);
+}
+
+void GameScene::processColourful(BubbleSprite* landed) {
+    audio()->soundBubVCome();
+    burstQueue_ = searchMulBall(landed);
+    if (int(burstQueue_.size()) < kMinGroup) burstQueue_.clear();
+}
+
+void GameScene::processRainbow(BubbleSprite* landed, BubbleType target) {
+    burstQueue_ = SpecialBubbleRules::rainbowList(*mainLayer_, landed, target);
+}
+
+void GameScene::splitBall(BubbleSprite* bubble) {
+    audio()->soundBubSplit();
+    spreadOut(SpecialBubbleRules::splitBall(*mainLayer_, bubble), kSplitSpread, kSplitOut, kSplitBack);
+}
+
+void GameScene::dyeBall(BubbleSprite* bubble) {
+    audio()->soundBubDye();
+    spreadOut(SpecialBubbleRules::dyeBall(*mainLayer_, bubble), kDyeSpread, kDyeOut, kDyeBack);
+}
+
+void GameScene::processQuestion(BubbleSprite* bubble) {
+    if (!bubble) return;
+    const Postion at(bubble->indexRow, bubble->indexColumn);
+    int counter = 0;
+    removeTargetBubble(bubble, ScoreLink, counter);
+    const BubbleType kind =
+        SpecialBubbleRules::questionKind(mainLayer_->getVisualAreaBaseBubbleTypes(), TweenUtil::random01());
+    mainLayer_->addBubble(kind, at);
+}
+
+void GameScene::processDown(BubbleSprite* down) {
+    audio()->soundBubSpeDown();
+    dropControl_ = false;
+    speed_ = kDownSpeed;
+    // The time the board takes to fall three rows at 2.5 units per 18 ms frame.
+    const float t = (bubbleHeight() * 3) / (kDownSpeed * 0.5f) * 0.001f * 18;
+    unschedule(makeCallback(this, &GameScene::downBallChangeSD));
+    scheduleOnce(makeCallback(this, &GameScene::downBallChangeSD), t);
+    if (!down) return;
+    if (Sprite* picture = Sprite::createWithFrameName("down_eff.png")) {
+        const float y = mainLayer_->convertToNodeSpace(down->convertToWorldSpace()).y;
+        picture->setPosition({Session::sharedSession()->getScreenWidth() / 2, y});
+        mainLayer_->addChild(picture, 1, kDownPictureTag);
+        picture->runAction(MoveBy::create(t, {0, -kDownPictureDrop}));
+        picture->runAction(FadeOut::create(t));
+    }
+    int counter = 0;
+    removeTargetBubble(down, ScoreLink, counter);
+}
+
+void GameScene::downBallChangeSD(float) {
+    dropControl_ = true;
+    speed_ = baseSpeed_;
+    mainLayer_->removeChildByTag(kDownPictureTag);
 }

@@ -3,11 +3,14 @@
 // that follows it (landing, bursts, drops, scoring, combos); the level's flow, the supply of
 // shooter bubbles and the special kinds' rules live beside them in their own functions.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "BaseScene.h"
 #include "BubbleSprite.h"
+#include "LeveMapData.h"
 #include "Postion.h"
+#include "RateGenerator.h"
 #include "Score.h"
 #include "ScoreType.h"
 #include "engine/input/Touch.h"
@@ -110,6 +113,49 @@ public:
     // A collectable the flight passed through.
     void processReplace(BubbleSprite* bubble);
 
+    // --- the level map and the shooter supply ---
+    // Keeps the selected small level and its row of data/mapBubble.csv (empty when missing).
+    void initMapData();
+    const LeveMapData& getMapData() const { return mapData_; }
+    int getLevelId() const { return levelId_; }
+    // What the shooter serves next, from the front; 0 = a random choice.
+    std::vector<int>& getShotQueue() { return shotQueue_; }
+    // Colours on screen and the level's special rates (boosters applied) for the next draw.
+    void makeSpecialBubbleRate();
+    const std::vector<BubbleType>& getVisibleColours() const { return visibleColours_; }
+    const std::vector<BallRate>& getSpecialRates() const { return specialRates_; }
+    // The next kind (shot queue, else the weighted draw) as the prepare bubble at (x, y).
+    void createPrepareBubble(float x, float y);
+    // Replaces the prepare bubble by one of the kind at (x, y).
+    void createPrepareBubble(float x, float y, BubbleType kind);
+    // A shooter bubble on the props-bar layer; bomb, steel and ice come boosted when the player
+    // carries their booster, and announce themselves.
+    BubbleSprite* createBubble(float x, float y, BubbleType kind);
+    // The prepare bubble jumps into the shooter; a new one comes up behind it.
+    void loadShootBubble();
+    void loadShootBubbleCallback();
+    void swapBubblePostion();
+    // A prop of the kind may be loaded now: ready, no shot flying, something loaded that is not
+    // already that prop (plain or boosted).
+    bool canUserPropBubble(BubbleType kind) const;
+    void createPropBubble(BubbleType kind);
+    // Tallies props used in this level.
+    bool UserPropBubble(BubbleType kind, int count);
+    const std::vector<std::pair<BubbleType, int>>& getPropUseList() const { return propUseList_; }
+
+    // --- special bubbles ---
+    // Props that act at once, while the level is ready and no shot is flying.
+    void deepSeaBomb();   // energy: clears the lowest five rows
+    void waveBall();      // wave: pushes the whole board back up for a moment
+    // Ends a freeze: the board may descend again and the ice picture goes.
+    void scheduleIceTime(float dt);
+    bool getSteelFading() const { return steelFading_; }
+    bool getDropControl() const { return dropControl_; }
+    float getBaseSpeed() const { return baseSpeed_; }
+    void setIsReady(bool ready) { isReady_ = ready; }
+    // The colourful shot's burst list around the landed bubble.
+    std::vector<BubbleSprite*> searchMulBall(BubbleSprite* landed) const;
+
 protected:
     GameScene() = default;
     void initProperties();
@@ -119,15 +165,19 @@ protected:
     void shooterTurned(float dt);
 
     // Rules of other parts of the level, called from the shot and the landing.
-    void loadShootBubble();
-    void swapBubblePostion();
-    void steelFlight();
+    void processSteel();
+    void SteelFadeOutEnd(Node* bubble);
     void processIce();
     void processBomb(Postion position);
     void processBoss();
     void processKey();
-    void processDown();
-    void processRainbow(BubbleSprite* landed);
+    void keyDeal();
+    void processDown(BubbleSprite* down);
+    void downBallChangeSD(float dt);
+    void deepSeaBombImp(float dt);
+    void waveBallEffectCallBack1();
+    void waveBallEffectCallBack2();
+    void processRainbow(BubbleSprite* landed, BubbleType target);
     void processColourful(BubbleSprite* landed);
     void splitBall(BubbleSprite* bubble);
     void dyeBall(BubbleSprite* bubble);
@@ -182,4 +232,18 @@ protected:
     std::int64_t lastLinkTime_ = 0;          // wall clock, seconds
     int comboWindow_ = 3;                    // seconds
     Score score_;
+
+    // The level map and the shooter supply.
+    int levelId_ = 0;                        // the small level played
+    LeveMapData mapData_;
+    std::vector<int> shotQueue_;             // served from the front
+    std::vector<BubbleType> visibleColours_; // at the last random choice
+    std::vector<BallRate> specialRates_;     // at the last random choice
+    float jumpTime_ = 0.3f;                  // seconds a shooter bubble takes to move
+    std::vector<std::pair<BubbleType, int>> propUseList_;
+
+    // Special bubbles.
+    float baseSpeed_ = 0.35f;                // the level's own descent speed
+    int steelCounter_ = 0;                   // bubbles a steel flight has destroyed
+    bool steelFirstHit_ = false;             // a key or boss may still stop the steel flight
 };
