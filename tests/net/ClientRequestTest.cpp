@@ -239,6 +239,38 @@ TEST_F(ClientRequest, NoAddressNoServerAndASlowServerAllFail) {
     EXPECT_EQ(late.response.rfind("error buffer:", 0), 0u) << late.response;
 }
 
+TEST_F(ClientRequest, RequestsGoOutAndComeBackInSubmissionOrder) {
+    HttpTestServer server([](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "{}"));
+    });
+    useServer(server);
+    std::vector<std::string> delivered;
+    struct Collector : Ref {
+        std::vector<std::string>* delivered;
+        void done(bool, int, const std::string& tag, const char*, size_t, const char*, size_t, void*) {
+            delivered->push_back(tag);
+        }
+    } collector;
+    collector.delivered = &delivered;
+    std::vector<std::string> tags;
+    for (int i = 0; i < 3; ++i) {
+        StatisticsLogin login = sampleLogin();
+        login.gameId = i;
+        ASSERT_TRUE(client->sendLogin(0, login, &collector, HttpClient::ResponseCallback(&collector, &Collector::done)));
+        tags.push_back(login.packageId);
+    }
+    pumpUntil([&] { return delivered.size() == 3; });
+    EXPECT_EQ(delivered, tags);
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        rapidjson::Document array;
+        array.Parse(signedLoginArray(seen[i].body, kSignText).c_str());
+        ASSERT_TRUE(array.IsArray() && array.Size() == 9) << seen[i].body;
+        EXPECT_EQ(array[0].GetInt(), i) << "the server saw them in submission order";
+    }
+}
+
 TEST_F(ClientRequest, TwoRequestsInOneSecondGetDifferentIds) {
     Clock::set(1700000000);
     StatisticsLogin first = sampleLogin(), second = sampleLogin();
