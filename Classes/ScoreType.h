@@ -1,6 +1,6 @@
 #pragma once
 // The rule an award follows (see Score::addScore).
-enum ScoreType {
+enum ScoreType : int {
     ScoreLink = 0,   // a bubble of a burst group
     ScoreDrop = 1,   // a bubble that fell off
     ScoreBonus = 2,  // a flat 500 (star bubbles)
