@@ -6,7 +6,10 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -236,4 +239,59 @@ TEST_F(RenderScene, SpriteBatchTakesOnlyItsOwnTexture) {
     root_->addChild(batch);
     draw();
     EXPECT_EQ(renderer_->stats().geometryCalls, 1) << "one call for the whole batch";
+}
+
+namespace {
+Scene* filledScene(Color4 color) {
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(color));
+    return scene;
+}
+}  // namespace
+
+TEST(RenderTransitions, HalfWayThroughEachTransitionShowsBothScenes) {
+    struct Case {
+        const char* name;
+        TransitionScene* (*make)(Scene* incoming);
+        // Fraction of sampled pixels showing the incoming (blue) scene, and of mixed ones.
+        float minBlue, maxBlue;
+        bool mixed;
+    } cases[] = {
+        {"cross-fade", [](Scene* in) -> TransitionScene* { return CrossFadeTransition::create(1, in); }, 0, 0, true},
+        {"tiles", [](Scene* in) -> TransitionScene* { return TurnOffTilesTransition::create(1, in); }, 0.35f, 0.65f, false},
+        {"page turn", [](Scene* in) -> TransitionScene* { return PageTurnTransition::create(1, in, false); }, 0.4f, 0.6f,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director& director = Director::instance();
+        director.reset();
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(480, 800));
+        director.runWithScene(filledScene(Color4(255, 0, 0, 255)));
+        director.mainLoopStep();
+        director.replaceScene(c.make(filledScene(Color4(0, 0, 255, 255))));
+        director.runFrames(30);
+        director.setRenderer(renderer.get());
+        director.mainLoopStep();  // drawn at 31 of 60 frames
+        director.setRenderer(nullptr);
+        SDL_Surface* s = renderer->surface();
+        int blue = 0, red = 0, mixed = 0, samples = 0;
+        for (int y = 5; y < 800; y += 10) {
+            for (int x = 5; x < 480; x += 10) {
+                Rgba p = pixelAt(s, x, y);
+                ++samples;
+                if (p.b > 240 && p.r < 15) ++blue;
+                else if (p.r > 240 && p.b < 15) ++red;
+                else if (p.r > 80 && p.b > 80) ++mixed;
+            }
+        }
+        if (c.mixed) {
+            EXPECT_GT(mixed, samples * 9 / 10) << "every pixel between the two";
+        } else {
+            EXPECT_GE(blue, int(c.minBlue * samples));
+            EXPECT_LE(blue, int(c.maxBlue * samples));
+            EXPECT_EQ(blue + red, samples) << "each pixel one scene or the other";
+        }
+        director.reset();
+    }
 }
