@@ -7,6 +7,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FileUtil.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -42,6 +44,16 @@ bool DemoApplication::launched() {
     Size screen = director.designSize();
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create(Color4(18, 24, 48, 255)));
+    // The game's own pictures when they are there, pictures made here otherwise.
+    bool sheet = SpriteFrameCache::instance().addSheet("res/img/balls.plist");
+    if (FileUtil::instance().exists("res/bg/game_bg.jpg")) {
+        Sprite* background = Sprite::createWithFile("res/bg/game_bg.jpg");
+        if (background) {
+            background->setPosition(screen.width / 2, screen.height / 2);
+            background->setOpacity(140);
+            scene->addChild(background);
+        }
+    }
 
     Label* title = Label::create("Orbflick", "DejaVuSans-Bold", 56);
     title->setOutline(Color3(20, 40, 120), 3);
@@ -52,7 +64,8 @@ bool DemoApplication::launched() {
     const Uint8 colours[6][3] = {{230, 60, 60}, {60, 170, 230}, {250, 200, 40}, {90, 200, 90}, {180, 90, 220}, {250, 140, 40}};
     for (int i = 0; i < 18; ++i) {
         const Uint8* c = colours[i % 6];
-        Sprite* ball = Sprite::createWithTexture(ballTexture("demo:ball" + std::to_string(i % 6), 24, c[0], c[1], c[2]));
+        Sprite* ball = sheet ? Sprite::createWithFrameName(std::to_string(i % 8 + 1) + ".png") : nullptr;
+        if (!ball) ball = Sprite::createWithTexture(ballTexture("demo:ball" + std::to_string(i % 6), 24, c[0], c[1], c[2]));
         float x = 48 + float(i % 9) * 48 + (i / 9) * 24;
         ball->setPosition(x, screen.height - 220 - float(i / 9) * 42);
         scene->addChild(ball);
@@ -78,7 +91,8 @@ bool DemoApplication::launched() {
     scene->addChild(hint);
 
     SnowEmitter* snow = SnowEmitter::create(300);
-    snow->setTexture(ballTexture("demo:flake", 4, 255, 255, 255));
+    if (!snow->setTextureFile("res/bg/snow.png")) snow->setTexture(ballTexture("demo:flake", 4, 255, 255, 255));
+    snow->setStartSize(12);
     snow->setPosition(screen.width / 2, screen.height + 10);
     snow->setSpeed(60);
     snow->setLife(14);
