@@ -353,16 +353,26 @@ protected:
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    // Decodes the file; returns its length in seconds and its peak level (0..1), or -1.
-    std::pair<double, double> decode(const std::string& path) {
+    struct Decoded {
+        double secs = -1;   // length
+        double peak = 0;    // 0..1
+        double onset = -1;  // seconds before the first audible sample
+    };
+    Decoded decode(const std::string& path) {
+        Decoded d;
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c) return {-1, 0};
-        double secs = c->alen / bytesPerSecond_;
+        if (!c) return d;
+        d.secs = c->alen / bytesPerSecond_;
         const Sint16* s = reinterpret_cast<const Sint16*>(c->abuf);
         int peak = 0;
-        for (Uint32 i = 0; i < c->alen / 2; i++) peak = std::max(peak, std::abs(int(s[i])));
+        for (Uint32 i = 0; i < c->alen / 2; i++) {
+            int v = std::abs(int(s[i]));
+            if (v > 64 && d.onset < 0) d.onset = (2.0 * i) / bytesPerSecond_;
+            peak = std::max(peak, v);
+        }
         Mix_FreeChunk(c);
-        return {secs, peak / 32768.0};
+        d.peak = peak / 32768.0;
+        return d;
     }
     int rate_ = 0;
     double bytesPerSecond_ = 1;
@@ -377,6 +387,14 @@ bool looksLike(const std::string& path, std::string& why) {
             why = "not Ogg Vorbis";
             return false;
         }
+        // A complete stream ends with a page that carries the end-of-stream flag; without it
+        // decoders drop the last blocks.
+        std::string all = readAll(path);
+        size_t last = all.rfind("OggS");
+        if (last == std::string::npos || last + 5 >= all.size() || (all[last + 5] & 0x04) == 0) {
+            why = "the Ogg stream has no end";
+            return false;
+        }
         return true;
     }
     bool id3 = head.compare(0, 3, "ID3") == 0;
@@ -388,29 +406,35 @@ bool looksLike(const std::string& path, std::string& why) {
     return true;
 }
 
-TEST_F(AssetSounds, EffectsAreShortAudibleAndOfTheirFormat) {
+TEST_F(AssetSounds, EffectsAreShortAudibleImmediateAndOfTheirFormat) {
     auto names = soundNames();
     ASSERT_EQ(names.size(), 53u);
     for (const std::string& n : names) {
         std::string path = kRoot + "/res/audios/" + n, why;
         ASSERT_TRUE(fs::exists(path)) << n;
         EXPECT_TRUE(looksLike(path, why)) << n << ": " << why;
-        auto [secs, peak] = decode(path);
-        ASSERT_GT(secs, 0) << n << " does not decode: " << Mix_GetError();
-        EXPECT_LE(secs, 1.5) << n;
-        EXPECT_GT(peak, 0.1) << n << " is (nearly) silent";
+        Decoded d = decode(path);
+        ASSERT_GT(d.secs, 0) << n << " does not decode: " << Mix_GetError();
+        EXPECT_LE(d.secs, 1.5) << n;
+        EXPECT_GT(d.peak, 0.1) << n << " is (nearly) silent";
+        // A press must be heard at once: no encoder delay left in front of the sound.
+        EXPECT_GE(d.onset, 0.0) << n;
+        EXPECT_LT(d.onset, 0.025) << n << " starts late";
     }
 }
 
-TEST_F(AssetSounds, MusicLoopsLastFifteenToFortySeconds) {
+TEST_F(AssetSounds, MusicLoopsLastFifteenToFortySecondsWithoutAGap) {
     for (const char* n : {"music_gamebground.mp3", "music_bosscome.mp3", "music_gameplay.mp3"}) {
         std::string path = kRoot + "/res/audios/" + n, why;
         ASSERT_TRUE(fs::exists(path)) << n;
         EXPECT_TRUE(looksLike(path, why)) << n << ": " << why;
-        auto [secs, peak] = decode(path);
-        EXPECT_GE(secs, 15.0) << n;
-        EXPECT_LE(secs, 40.0) << n;
-        EXPECT_GT(peak, 0.1) << n;
+        Decoded d = decode(path);
+        EXPECT_GE(d.secs, 15.0) << n;
+        EXPECT_LE(d.secs, 40.0) << n;
+        EXPECT_GT(d.peak, 0.1) << n;
+        // A loop that starts with silence stutters each time it comes round.
+        EXPECT_GE(d.onset, 0.0) << n;
+        EXPECT_LT(d.onset, 0.025) << n << " starts late";
     }
 }
 

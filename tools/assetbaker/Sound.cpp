@@ -463,16 +463,19 @@ bool writeBytes(const std::string& file, const std::vector<unsigned char>& bytes
     return bool(o);
 }
 
-bool encodeMp3(const Buf& pcm, int kbps, std::vector<unsigned char>& out) {
+bool encodeMp3(const Buf& pcm, int quality, std::vector<unsigned char>& out) {
     lame_t gf = lame_init();
     if (!gf) return false;
     lame_set_num_channels(gf, 1);
     lame_set_in_samplerate(gf, kSampleRate);
     lame_set_out_samplerate(gf, kSampleRate);
     lame_set_mode(gf, MONO);
-    lame_set_brate(gf, kbps);
+    // Variable bitrate with its header frame: the frame tells decoders how much encoder delay
+    // and padding to drop, so a click starts at once and a music loop closes without a gap.
+    lame_set_VBR(gf, vbr_default);
+    lame_set_VBR_quality(gf, float(quality));
     lame_set_quality(gf, 5);
-    lame_set_bWriteVbrTag(gf, 0);
+    lame_set_bWriteVbrTag(gf, 1);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
         return false;
@@ -486,9 +489,16 @@ bool encodeMp3(const Buf& pcm, int kbps, std::vector<unsigned char>& out) {
         return false;
     }
     int m = lame_encode_flush(gf, out.data() + n, int(out.size()) - n);
-    lame_close(gf);
-    if (m < 0) return false;
+    if (m < 0) {
+        lame_close(gf);
+        return false;
+    }
     out.resize(size_t(n + m));
+    // The first frame was reserved for the info frame; fill it in now that the lengths are known.
+    unsigned char tag[2880];
+    size_t t = lame_get_lametag_frame(gf, tag, sizeof tag);
+    lame_close(gf);
+    if (t > 0 && t <= out.size()) std::copy(tag, tag + t, out.begin());
     return true;
 }
 
@@ -520,14 +530,18 @@ bool encodeOgg(const Buf& pcm, float quality, std::vector<unsigned char>& out) {
     };
     while (ogg_stream_flush(&os, &og)) put(og);
     const size_t chunk = 1024;
-    for (size_t pos = 0; pos <= pcm.size(); pos += chunk) {
-        size_t n = std::min(chunk, pcm.size() - std::min(pos, pcm.size()));
+    size_t pos = 0;
+    bool done = false;
+    while (!done) {
+        size_t n = std::min(chunk, pcm.size() - pos);
         if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
+            vorbis_analysis_wrote(&vd, 0);  // end of stream: the encoder flushes its last blocks
+            done = true;
         } else {
             float** buf = vorbis_analysis_buffer(&vd, int(n));
             for (size_t i = 0; i < n; i++) buf[0][i] = pcm[pos + i];
             vorbis_analysis_wrote(&vd, int(n));
+            pos += n;
         }
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
@@ -538,7 +552,6 @@ bool encodeOgg(const Buf& pcm, float quality, std::vector<unsigned char>& out) {
                 while (ogg_stream_pageout(&os, &og)) put(og);
             }
         }
-        if (n == 0) break;
     }
     while (ogg_stream_flush(&os, &og)) put(og);
     ogg_stream_clear(&os);
@@ -578,7 +591,7 @@ bool writeSound(const Sound& s, const std::string& file, std::string& error) {
     std::vector<unsigned char> bytes;
     bool music = s.path.find("/music_") != std::string::npos;
     bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-    bool ok = ogg ? encodeOgg(s.samples, 0.1f, bytes) : encodeMp3(s.samples, music ? 48 : 40, bytes);
+    bool ok = ogg ? encodeOgg(s.samples, 0.1f, bytes) : encodeMp3(s.samples, music ? 5 : 6, bytes);
     if (!ok) {
         error = "cannot encode " + s.path;
         return false;
