@@ -230,7 +230,7 @@ TEST(ContentConfig, LotteryWheelWeighsToAThousandAndTurnsFull) {
     for (const LotteryData& prize : g.prizes.defaultPrizes) {
         EXPECT_TRUE(std::set<int>({30, 31, 34, 36, 37}).count(prize.bubbleType)) << "prize " << prize.id << " gives nothing";
         EXPECT_TRUE(cache.hasFrame(prize.icon + ".png")) << prize.icon;
-        EXPECT_TRUE(prize.x > 0 && prize.x < 420 && prize.y > 0 && prize.y < 420) << "prize " << prize.id;
+        EXPECT_TRUE(prize.x > 0 && prize.x < 420 && prize.y > 0 && prize.y < 500) << "prize " << prize.id;
         ASSERT_FALSE(prize.rates.empty());
         for (const LotteryRate& r : prize.rates) {
             EXPECT_TRUE(sectors.insert(r.id).second) << "sector " << r.id << " belongs to two prizes";

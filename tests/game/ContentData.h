@@ -12,6 +12,7 @@
 #include "ChapterDataToJson.h"
 #include "FileCSV.h"
 #include "GameConfig.h"
+#include "LeveMapData.h"
 #include "StaticData.h"
 #include "TForEach.h"
 #include "Table.h"
@@ -19,17 +20,7 @@
 
 namespace content {
 
-// One row of data/mapBubble.csv, in the level map's column order.
-struct MapRow {
-    int levelID = 0;
-    int lines = 0;
-    std::vector<int> serveBalls;
-    std::vector<int> levBalls;
-    static constexpr auto fields() {
-        return fieldList(field("levelID", &MapRow::levelID), field("lines", &MapRow::lines),
-                         field("serveBalls", &MapRow::serveBalls), field("levBalls", &MapRow::levBalls));
-    }
-};
+using MapRow = LeveMapData;
 
 struct Content {
     GameConfig config;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FileCSV.h"
+#include "LeveMapData.h"
 #include "SubChapterData.h"
 #include "TForEach.h"
 
@@ -32,17 +33,7 @@ constexpr int kColumns = 9;
 constexpr int kLevelsPerChapter = 9;
 constexpr int kKey = 40;
 
-// One row of data/mapBubble.csv, columns in file order.
-struct MapRow {
-    int levelID = 0;
-    int lines = 0;
-    std::vector<int> serveBalls;
-    std::vector<int> levBalls;
-    static constexpr auto fields() {
-        return fieldList(field("levelID", &MapRow::levelID), field("lines", &MapRow::lines),
-                         field("serveBalls", &MapRow::serveBalls), field("levBalls", &MapRow::levBalls));
-    }
-};
+using MapRow = LeveMapData;
 
 // A special kind a chapter places, from a level of the chapter on.
 struct Special {
