@@ -43,20 +43,28 @@ Rect ProgressBar::shownRect() const {
 void ProgressBar::draw(Renderer& renderer, const Transform& world, float opacity) {
     SpriteFrame* frame = sprite_->displayFrame();
     if (!frame || !frame->texture()) return;
-    Rect shown = shownRect();
-    if (shown.size.width <= 0 || shown.size.height <= 0) return;
-    Size box = contentSize();
     const Rect& rect = frame->rect();
-    // The same fractions of the picture's rectangle (texture rows run from the top).
-    float u = shown.minX() / box.width, w = shown.size.width / box.width;
-    float vTop = 1 - shown.maxY() / box.height, h = shown.size.height / box.height;
-    Rect source(rect.minX() + u * rect.size.width, rect.minY() + vTop * rect.size.height, w * rect.size.width,
-                h * rect.size.height);
+    Size box = contentSize();
+    Size original = frame->originalSize();
+    // Where the (possibly trimmed) picture sits in the bar, as a sprite would place it.
+    float sx = original.width > 0 ? box.width / original.width : 1;
+    float sy = original.height > 0 ? box.height / original.height : 1;
+    Rect quad(((original.width - rect.size.width) / 2 + frame->offset().x) * sx,
+              ((original.height - rect.size.height) / 2 + frame->offset().y) * sy, rect.size.width * sx,
+              rect.size.height * sy);
+    Rect shown = shownRect();
+    float x0 = std::max(shown.minX(), quad.minX()), x1 = std::min(shown.maxX(), quad.maxX());
+    float y0 = std::max(shown.minY(), quad.minY()), y1 = std::min(shown.maxY(), quad.maxY());
+    if (x1 <= x0 || y1 <= y0) return;
+    // The same part of the picture's rectangle (texture rows run from the top).
+    float u0 = (x0 - quad.minX()) / quad.size.width, u1 = (x1 - quad.minX()) / quad.size.width;
+    float vTop = (quad.maxY() - y1) / quad.size.height, vBottom = (quad.maxY() - y0) / quad.size.height;
+    Rect source(rect.minX() + u0 * rect.size.width, rect.minY() + vTop * rect.size.height,
+                (u1 - u0) * rect.size.width, (vBottom - vTop) * rect.size.height);
     Color3 color = sprite_->color();
-    Color3 own = color_;
-    Color3 mixed(std::uint8_t(color.r * own.r / 255), std::uint8_t(color.g * own.g / 255),
-                 std::uint8_t(color.b * own.b / 255));
-    renderer.drawTexture(*frame->texture(), source, frame->rotated(), world, shown,
+    Color3 mixed(std::uint8_t(color.r * color_.r / 255), std::uint8_t(color.g * color_.g / 255),
+                 std::uint8_t(color.b * color_.b / 255));
+    renderer.drawTexture(*frame->texture(), source, frame->rotated(), world, Rect(x0, y0, x1 - x0, y1 - y0),
                          tintOf(mixed, opacity * sprite_->opacity() / 255.0f));
 }
 

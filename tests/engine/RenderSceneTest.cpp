@@ -220,6 +220,21 @@ TEST_F(RenderScene, TrimmedFrameSitsAtItsOffsetInsideTheOriginal) {
     s = draw();
     EXPECT_TRUE(near(s, 45, 50, {255, 0, 0, 255})) << "flipping mirrors the offset too";
     EXPECT_TRUE(near(s, 55, 50, {0, 0, 0, 255}));
+
+    // A bar over the same trimmed frame: 75 % of the 20-wide bar reaches 5 into the picture.
+    sprite->removeFromParent();
+    ProgressBar* bar = ProgressBar::create(
+        Sprite::createWithFrame(SpriteFrame::create(texture, Rect(0, 0, 10, 10), false, {5, 0}, {20, 10})));
+    bar->setPosition(50, 50);
+    bar->setPercentage(75);
+    root_->addChild(bar);
+    s = draw();
+    EXPECT_TRUE(near(s, 52, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(near(s, 57, 50, {0, 0, 0, 255}));
+    EXPECT_TRUE(near(s, 45, 50, {0, 0, 0, 255}));
+    bar->setPercentage(25);
+    draw();
+    EXPECT_EQ(renderer_->stats().copies, 0) << "the shown part misses the picture";
 }
 
 TEST_F(RenderScene, SpriteBatchTakesOnlyItsOwnTexture) {
