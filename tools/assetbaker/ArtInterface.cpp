@@ -438,10 +438,11 @@ void bakeInterface(Bake& b) {
     }());
     // Plates and frames.
     b.frame(kUi, "prop_bg.png", [] {
-        Canvas c(72, 72);
-        c.fill([](float x, float y) { return shape::circle(x, y, 36, 37, 35); }, solid(rgb(0x3E2723, 0.6f)));
-        c.fill([](float x, float y) { return shape::circle(x, y, 36, 35, 34); }, solid(kEdge));
-        c.fill([](float x, float y) { return shape::circle(x, y, 36, 35, 30); }, radial(36, 28, 34, rgb(0xFFF8E1), rgb(0xD7B98E)));
+        // Prop slots stand 60 units apart in the bar, so the slot is 60 wide.
+        Canvas c(60, 60);
+        c.fill([](float x, float y) { return shape::circle(x, y, 30, 31, 29); }, solid(rgb(0x3E2723, 0.6f)));
+        c.fill([](float x, float y) { return shape::circle(x, y, 30, 29.5f, 28.5f); }, solid(kEdge));
+        c.fill([](float x, float y) { return shape::circle(x, y, 30, 29.5f, 25.5f); }, radial(30, 24, 30, rgb(0xFFF8E1), rgb(0xD7B98E)));
         return c;
     }());
     b.frame(kUi, "propbg.png", [] {
