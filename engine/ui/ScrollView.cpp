@@ -72,6 +72,7 @@ float ScrollView::percentVertical() const {
 
 void ScrollView::jumpToPercentVertical(float percent) {
     autoScroll_ = false;
+    glideSpeed_ = 0;
     inner_->setPosition(0, yForPercent(percent));
 }
 
@@ -80,6 +81,7 @@ void ScrollView::scrollToPercentVertical(float percent, float seconds, bool atte
 }
 
 void ScrollView::startAutoScroll(float targetY, float seconds, bool attenuated) {
+    glideSpeed_ = 0;
     if (seconds <= 0) {
         autoScroll_ = false;
         inner_->setPosition(0, targetY);
@@ -104,7 +106,25 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::update(float dt) {
-    if (!autoScroll_ || dragging_) return;
+    clock_ += dt;
+    if (dragging_) return;
+    if (glideSpeed_ != 0) {
+        float y = inner_->position().y + glideSpeed_ * dt;
+        glideSpeed_ *= std::pow(kGlideKeptPerSecond, dt);
+        if (std::fabs(glideSpeed_) < 10) glideSpeed_ = 0;
+        if (y < minY() || y > maxY()) {
+            glideSpeed_ = 0;
+            if (bounce_) {
+                inner_->setPosition(0, y);
+                startAutoScroll(std::clamp(y, minY(), maxY()), kBounceBackTime, true);
+                return;
+            }
+            y = std::clamp(y, minY(), maxY());
+        }
+        inner_->setPosition(0, y);
+        return;
+    }
+    if (!autoScroll_) return;
     scrollElapsed_ += dt;
     float t = std::min(1.0f, scrollElapsed_ / scrollTime_);
     float eased = attenuated_ ? 1 - (1 - t) * (1 - t) * (1 - t) : t;
@@ -116,6 +136,9 @@ void ScrollView::handleTouchBegan(const Touch& touch) {
     Layout::handleTouchBegan(touch);
     dragging_ = true;
     autoScroll_ = false;
+    glideSpeed_ = 0;
+    dragSpeed_ = 0;
+    lastMoveTime_ = clock_;
     lastTouchY_ = touch.location.y;
 }
 
@@ -131,14 +154,26 @@ void ScrollView::handleTouchMoved(const Touch& touch) {
         if (!bounce_) y = std::clamp(y, minY(), maxY());
         else y = inner_->position().y + dy / 2;  // gives way at half speed past the ends
     }
+    float moved = y - inner_->position().y;
     inner_->setPosition(0, y);
+    float since = clock_ - lastMoveTime_;
+    if (since > 0) {
+        dragSpeed_ = 0.5f * dragSpeed_ + 0.5f * moved / since;
+        lastMoveTime_ = clock_;
+    }
 }
 
 void ScrollView::endDrag() {
     dragging_ = false;
+    // A finger that stopped before lifting does not fling.
+    glideSpeed_ = clock_ - lastMoveTime_ < 0.1f ? dragSpeed_ : 0;
+    dragSpeed_ = 0;
     float y = inner_->position().y;
     float clamped = std::clamp(y, minY(), maxY());
-    if (clamped != y) startAutoScroll(clamped, kBounceBackTime, true);
+    if (clamped != y) {
+        glideSpeed_ = 0;
+        startAutoScroll(clamped, kBounceBackTime, true);
+    }
 }
 
 void ScrollView::handleTouchEnded(const Touch& touch) {

@@ -1,6 +1,6 @@
 #pragma once
 // A vertical scroll view: a clipping layout over a taller inner container that the finger drags
-// up and down. With bounce on, dragging past an end gives way at half speed and springs back
+// up and down; a flick keeps it gliding, slowing down, after the finger has left. With bounce on, dragging past an end gives way at half speed and springs back
 // when released; off, the container stops at the ends. Percentages run from 0 (the top of the
 // inner container showing) to 100 (its bottom showing). Children added to the scroll view go
 // into the inner container, and its layout type is the inner container's (a vertical list).
@@ -34,6 +34,9 @@ public:
 
     // Seconds a released over-drag takes to spring back.
     static constexpr float kBounceBackTime = 0.3f;
+    // A glide keeps this share of its speed after each second.
+    static constexpr float kGlideKeptPerSecond = 0.05f;
+    bool isGliding() const { return glideSpeed_ != 0; }
 
     void setContentSize(Size size) override;
     // Arranges the inner container's children.
@@ -66,4 +69,8 @@ protected:
     bool autoScroll_ = false;
     float fromY_ = 0, toY_ = 0, scrollTime_ = 0, scrollElapsed_ = 0;
     bool attenuated_ = false;
+    float clock_ = 0;          // seconds of updates, to time the finger's moves
+    float lastMoveTime_ = 0;
+    float dragSpeed_ = 0;      // units per second, smoothed over the last moves
+    float glideSpeed_ = 0;     // units per second after a flick
 };

@@ -317,3 +317,57 @@ TEST_F(WidgetTouchTest, ButtonsInAScrollViewGiveWayToScrollingAndClipping) {
     view->jumpToBottom();
     EXPECT_EQ(group->widgetAt({200, 200}), hidden) << "scrolled into view";
 }
+
+TEST_F(WidgetTouchTest, AFlickGlidesOnAndSlowsDownWithinTheEnds) {
+    WidgetGroup* group = WidgetGroup::create();
+    scene_->addChild(group);
+    ScrollView* view = ScrollView::create(Size(200, 300));
+    view->setPosition(100, 100);
+    view->setInnerContainerSize(Size(200, 3000));
+    group->addChild(view);
+    view->jumpToTop();
+    Director& director = Director::instance();
+    // Three frames of 30 units each: 1800 units per second.
+    Vec2 at(200, 150);
+    director.queueTouch(TouchPhase::Began, at);
+    director.mainLoopStep();
+    for (int i = 0; i < 3; ++i) {
+        at.y += 30;
+        director.queueTouch(TouchPhase::Moved, at);
+        director.mainLoopStep();
+    }
+    float released = view->innerContainerPosition().y;
+    EXPECT_FLOAT_EQ(released, -2700 + 90);
+    director.queueTouch(TouchPhase::Ended, at);
+    director.mainLoopStep();
+    EXPECT_TRUE(view->isGliding());
+    director.runFrames(30);
+    float halfSecond = view->innerContainerPosition().y;
+    EXPECT_GT(halfSecond - released, 200) << "glides on after the finger left";
+    director.runFrames(120);
+    EXPECT_FALSE(view->isGliding());
+    float stopped = view->innerContainerPosition().y;
+    EXPECT_LT(stopped - halfSecond, halfSecond - released) << "slowing down";
+    EXPECT_LE(stopped, 0);
+
+    // A finger that rests before lifting does not fling; a glide never passes the end.
+    view->jumpToBottom();
+    director.queueTouch(TouchPhase::Began, {200, 300});
+    director.mainLoopStep();
+    director.queueTouch(TouchPhase::Moved, {200, 200});
+    director.mainLoopStep();
+    director.runFrames(12);
+    director.queueTouch(TouchPhase::Ended, {200, 200});
+    director.mainLoopStep();
+    EXPECT_FALSE(view->isGliding());
+    view->jumpToTop();
+    director.queueTouch(TouchPhase::Began, {200, 100});
+    director.mainLoopStep();
+    director.queueTouch(TouchPhase::Moved, {200, 350});
+    director.mainLoopStep();
+    director.queueTouch(TouchPhase::Ended, {200, 350});
+    director.mainLoopStep();
+    director.runFrames(200);
+    EXPECT_GE(view->innerContainerPosition().y, -2700);
+    EXPECT_LE(view->innerContainerPosition().y, 0);
+}
