@@ -111,9 +111,14 @@ bool writeSheet(const Sheet& s, const std::string& outRoot, std::string& error) 
 bool writeContactSheet(const Bake& b, const std::string& file) {
     // Every frame of every sheet in a grid, scaled to fit its cell, with its name beneath.
     const int cell = 112, label = 16, cols = 16;
+    // Frames first, then the picture files (by their file names), all in one grid.
     std::vector<const Frame*> all;
     for (auto& s : b.sheets)
         for (auto& f : s.frames) all.push_back(&f);
+    std::vector<Frame> pictures;
+    for (auto& p : b.pictures) pictures.push_back(Frame{fs::path(p.path).filename().string(), p.pic});
+    size_t frameCount = all.size();
+    for (auto& p : pictures) all.push_back(&p);
     int rows = int((all.size() + cols - 1) / cols);
     int headerH = 40;
     Canvas sheet(cols * cell, headerH + rows * (cell + label));
@@ -121,7 +126,8 @@ bool writeContactSheet(const Bake& b, const std::string& file) {
     TextStyle title;
     title.pt = 20;
     title.top = title.bottom = rgb(0xffffff);
-    drawText(sheet, "Orbflick frames (" + std::to_string(all.size()) + ")", sheet.width() / 2.f, 20, title);
+    drawText(sheet, "Orbflick: " + std::to_string(frameCount) + " frames, then " + std::to_string(pictures.size()) + " picture files",
+             sheet.width() / 2.f, 20, title);
     TextStyle small;
     small.pt = 9;
     small.bold = false;
@@ -131,7 +137,8 @@ bool writeContactSheet(const Bake& b, const std::string& file) {
         // A checker board shows transparency.
         for (int y = 0; y < cell - 4; y++)
             for (int x = 0; x < cell - 4; x++)
-                sheet.set(cx + 2 + x, cy + 2 + y, ((x / 8 + y / 8) % 2) ? rgb(0x4a4f5c) : rgb(0x3d414d));
+                sheet.set(cx + 2 + x, cy + 2 + y, i >= frameCount ? (((x / 8 + y / 8) % 2) ? rgb(0x5c544a) : rgb(0x4d463d))
+                                                                   : (((x / 8 + y / 8) % 2) ? rgb(0x4a4f5c) : rgb(0x3d414d)));
         const Canvas& p = all[i]->pic;
         float s = std::min(1.0f, float(cell - 8) / float(std::max(p.width(), p.height())));
         sheet.draw(p, cx + (cell - p.width() * s) / 2.f, cy + (cell - p.height() * s) / 2.f, s);
