@@ -7,6 +7,11 @@
 #include <algorithm>
 
 #include "ContentData.h"
+#include "GameMainShootLayer.h"
+#include "engine/base/Director.h"
+#include "engine/resources/FileUtil.h"
+
+#include <cstdlib>
 
 using namespace content;
 
@@ -160,4 +165,33 @@ TEST(ContentLevels, StarScoresRiseAndRewardsOnlyUnlockedProps) {
             }
         }
     }
+}
+
+TEST(ContentLevels, EveryMapLoadsIntoTheGamesBoardAsAKeyOrABossMap) {
+    // The board reads the session, whose start-up reads the save data: keep that in a folder of
+    // this test's own.
+    char dir[] = "/tmp/orbflick-content-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+    Director::instance().reset();
+    frames();
+    const Content& c = shipped();
+    for (const MapRow& m : c.maps) {
+        SCOPED_TRACE("level " + std::to_string(m.levelID));
+        GameMainShootLayer* board = GameMainShootLayer::create();
+        ASSERT_NE(board, nullptr);
+        board->retain();
+        board->loadSpriteByMapData(m);
+        unsigned placed = unsigned(std::count_if(m.levBalls.begin(), m.levBalls.end(), [](int k) { return k != 0; }));
+        EXPECT_EQ(board->getTotalBalls(), placed) << "a kind without a picture was not placed";
+        EXPECT_NE(board->getISKeyMap(), board->getISBossMap());
+        if (board->getISKeyMap()) {
+            ASSERT_NE(board->getKey(), nullptr);
+            EXPECT_EQ(board->getKey()->indexRow, 1u);
+        }
+        // The game's own hanging test finds nothing that would fall at the first landing.
+        EXPECT_TRUE(board->findUnlinks().empty());
+        board->release();
+    }
+    Director::instance().reset();
 }
