@@ -4,7 +4,6 @@
 
 #include "Canvas.h"
 
-#include <map>
 #include <string>
 #include <vector>
 

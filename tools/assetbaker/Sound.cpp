@@ -414,7 +414,6 @@ Buf music(const Piece& p) {
     float beat = 60.f / p.bpm, bar = beat * 4, len = bar * p.bars;
     Buf b;
     grow(b, size_t((len + 3.f) * SR));
-    Noise nz{p.seed};
     for (int i = 0; i < p.bars; i++) {
         const auto& ch = p.chords[i % p.chords.size()];
         float t0 = i * bar;
@@ -445,7 +444,6 @@ Buf music(const Piece& p) {
             for (int k = 0; k < 4; k++)
                 noise(b, t0 + k * beat + beat / 2, 0.04f, 0.05f, 7000, 9000, Env{0.001f, 0.012f, 0.01f}, true, p.seed + 200 + i * 4 + k);
     }
-    (void)nz;
     // Fold everything past the end back onto the start so the piece loops without a seam.
     size_t L = size_t(len * SR);
     for (size_t i = L; i < b.size(); i++) b[i - L] += b[i];
