@@ -6,7 +6,9 @@
 #include "BubbleTypeUtil.h"
 #include "GameAudioEngine.h"
 #include "GameCenterMarkLayer.h"
+#include "GameJumpLayer.h"
 #include "GameMainShootLayer.h"
+#include "GameMarkLayer.h"
 #include "GameTouchLayer.h"
 #include "SpecialBubbleRules.h"
 #include "Session.h"
@@ -52,8 +54,10 @@ bool GameScene::init() {
     if (!BaseScene::init()) return false;
     initMapData();
     initProperties();
+    initFlowProperties();
     initLayers();
     start();
+    audio()->musicComLev();
     return true;
 }
 
@@ -80,25 +84,32 @@ void GameScene::initProperties() {
     beginMarkLine_ = topMarkLine_ - 250;
 }
 
+// Back to front, all at the same z-order: background, board, effects, props bar, head-up display,
+// touches.
 void GameScene::initLayers() {
+    initBackgroundLayer();
     mainLayer_ = GameMainShootLayer::create();
     mainLayer_->setHeadMarkHeight(headMenuHeight_);
     addChild(mainLayer_);
     centerMarkLayer_ = GameCenterMarkLayer::create();
     addChild(centerMarkLayer_);
-    jumpLayer_ = Layer::create();
+    jumpLayer_ = GameJumpLayer::create();
     addChild(jumpLayer_);
+    initMarkLayer();
     touchLayer_ = GameTouchLayer::create();
     addChild(touchLayer_);
 }
 
-void GameScene::start() {
-    score_.init();
-    schedule(makeCallback(this, &GameScene::scheduleTime), 0);
-}
+void GameScene::start() { startFlow(); }
 
 void GameScene::scheduleTime(float) {
     if (isEnd_ || isPause_) return;
+    if (!isReady_) {
+        readyStep();
+        return;
+    }
+    if (!isPass_) monitoring();
+    if (isFalling_ && !isIce_) falling();
     if (isShoot_) updateRunnigBubbleRoute();
 }
 
@@ -282,7 +293,9 @@ CollisionResult GameScene::checkCollision() {
 // Landing, bursts and drops
 
 int GameScene::updateScore(int n, ScoreType type, int unused) {
-    return score_.addScore(n, type, unused);
+    const int award = score_.addScore(n, type, unused);
+    if (markLayer_) markLayer_->changeScoreLabel(score_.getScore());
+    return award;
 }
 
 std::vector<BubbleSprite*> GameScene::FindLinkBubble(BubbleSprite* bubble) {
@@ -544,11 +557,13 @@ void GameScene::scheduleConTime(float) { speedLocked_ = false; }
 
 void GameScene::processBoss() {}
 void GameScene::processKey() {}
-void GameScene::keyDeal() {}
+void GameScene::addGuide(int, const char*) {}
+void GameScene::removeGuide() {}
 
 // Where flying gold ends: the head-up display's gold icon. Until the display is on the scene the
 // coin flies to the top bar's left end.
 Vec2 GameScene::getGoldIconPostion() const {
+    if (markLayer_) return markLayer_->getGoldIconPostion();
     Session* session = Session::sharedSession();
     return {60, session->getScreenHeight() - headMenuHeight_ / 2};
 }

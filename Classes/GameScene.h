@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BaseScene.h"
+#include "EventHandlerHelper.h"
 #include "BubbleSprite.h"
 #include "LeveMapData.h"
 #include "Postion.h"
@@ -15,7 +16,13 @@
 #include "ScoreType.h"
 #include "engine/input/Touch.h"
 
+class GameBackgroundLayer;
 class GameCenterMarkLayer;
+class GameJumpLayer;
+class GameMarkLayer;
+class NotEnoughStarDialog;
+class SuccessDialog;
+struct SubChapterData;
 class GameMainShootLayer;
 class GameTouchLayer;
 class Layer;
@@ -27,7 +34,7 @@ struct CollisionResult {
     Postion position;
 };
 
-class GameScene : public BaseScene {
+class GameScene : public BaseScene, public EventHandlerHelper<0> {
 public:
     static GameScene* create();
     bool init() override;
@@ -61,7 +68,10 @@ public:
 
     GameMainShootLayer* getMainShootLayer() const { return mainLayer_; }
     GameCenterMarkLayer* getCenterMarkLayer() const { return centerMarkLayer_; }
-    Layer* getJumpLayer() const { return jumpLayer_; }
+    Layer* getJumpLayer() const;
+    GameJumpLayer* getPropsBar() const { return jumpLayer_; }
+    GameBackgroundLayer* getBackgroundLayer() const { return backgroundLayer_; }
+    GameMarkLayer* getMarkLayer() const { return markLayer_; }
     GameTouchLayer* getTouchLayer() const { return touchLayer_; }
     Score& getScoreData() { return score_; }
     BubbleSprite* getLoadedBubble() const { return loadedBubble_; }
@@ -156,11 +166,67 @@ public:
     // The colourful shot's burst list around the landed bubble.
     std::vector<BubbleSprite*> searchMulBall(BubbleSprite* landed) const;
 
+    // --- the level's flow ---
+    // The base descent speed of a level: 0.35 up to level 15, rising to 0.55 at the last level.
+    static float baseSpeedFor(int levelId, int lastLevelId);
+    // Stars for a final score: above threeStarScore 3, above twoStarScore 2, else 1.
+    static int starsForScore(int score, const SubChapterData& level);
+    // 100 minus the rounded-up share of bubbles left, clamped to 0..100.
+    static int completePercent(unsigned current, unsigned total);
+    virtual void pause();
+    virtual void resume();
+    void resumeCallBack() { resume(); }
+    int getCompletePercent() const;
+    // The level has ended; the results follow 1.5 s later.
+    void end();
+    void stop();
+    void clear();
+    void save();
+    void sendMaxgateStatistics(int completePercent);
+    void getStrengthItem();
+    void keyDeal();
+    void popUpSuccessDailog();
+    void restart();
+    void restartCallBack();
+    void nextCallBack();
+    void homeCallBack();
+    void homeCallBackHandler();
+    void goStrength();
+    void failPropCallBack();
+    void directEnterGame();
+    void deductHPCallbackHandler();
+    void changeGoldLabel();
+    void OnEvent(Int2Type<0>, void* data, int extra) override;
+    using EventHandlerHelper<0>::OnEvent;
+    // Guide arrows over the props bar and the board.
+    void addGuide(int guideId, const char* arrowFile);
+    void removeGuide();
+    int getStartTime() const { return startTime_; }
+    SuccessDialog* getSuccessDialog() const { return successDialog_; }
+    NotEnoughStarDialog* getNotEnoughStarDialog() const { return notEnoughStarDialog_; }
+
 protected:
     GameScene() = default;
     void initProperties();
     void initLayers();
     void start();
+    // The level's flow.
+    void initFlowProperties();
+    void initDisplayView();
+    void initBackgroundLayer();
+    void initMarkLayer();
+    void startFlow();
+    void readyStep();
+    void readyCallback(float dt);
+    void monitoring();
+    void checkDrop();
+    void checkWarn();
+    void falling();
+    void gameOver();
+    void scheduleStopTime(float dt);
+    void musicAfterResult(float dt);
+    void randomShake(float dt);
+    void randomWaterShake(float dt);
     void turnShooter(float angle);
     void shooterTurned(float dt);
 
@@ -171,7 +237,6 @@ protected:
     void processBomb(Postion position);
     void processBoss();
     void processKey();
-    void keyDeal();
     void processDown(BubbleSprite* down);
     void downBallChangeSD(float dt);
     void deepSeaBombImp(float dt);
@@ -187,7 +252,9 @@ protected:
     // Layers, back to front.
     GameMainShootLayer* mainLayer_ = nullptr;
     GameCenterMarkLayer* centerMarkLayer_ = nullptr;  // effects
-    Layer* jumpLayer_ = nullptr;                       // holds the shooter bubbles
+    GameJumpLayer* jumpLayer_ = nullptr;               // the props bar; holds the shooter bubbles
+    GameBackgroundLayer* backgroundLayer_ = nullptr;
+    GameMarkLayer* markLayer_ = nullptr;               // the head-up display
     GameTouchLayer* touchLayer_ = nullptr;
 
     // Level state.
@@ -246,4 +313,9 @@ protected:
     float baseSpeed_ = 0.35f;                // the level's own descent speed
     int steelCounter_ = 0;                   // bubbles a steel flight has destroyed
     bool steelFirstHit_ = false;             // a key or boss may still stop the steel flight
+
+    // The level's flow.
+    SuccessDialog* successDialog_ = nullptr;          // retained while open
+    NotEnoughStarDialog* notEnoughStarDialog_ = nullptr;
+    int startTime_ = 0;                               // wall clock at the start, seconds
 };

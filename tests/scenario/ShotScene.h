@@ -14,6 +14,7 @@
 #include "GameMainShootLayer.h"
 #include "GameScene.h"
 #include "GameTouchLayer.h"
+#include "Session.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Clock.h"
@@ -50,6 +51,7 @@ inline void useTestSaveDirectory() {
 class ShotScene : public ::testing::Test {
 protected:
     static constexpr std::int64_t kStartTime = 1'700'000'000;
+    static constexpr int kNoMapLevel = 100000;
 
     void SetUp() override {
         Director::instance().reset();
@@ -57,8 +59,12 @@ protected:
         AudioService::instance().useRecorder();
         registerBubbleFrames();
         useTestSaveDirectory();
+        // A level without a map row, already past its ready phase: the board stays where the
+        // test builds it and never descends.
+        Session::sharedSession()->selectedSmallLevel = kNoMapLevel;
         scene = GameScene::create();
         ASSERT_NE(scene, nullptr);
+        scene->setIsReady(true);
         Director::instance().runWithScene(scene);
         Director::instance().runFrames(1);
         board = scene->getMainShootLayer();

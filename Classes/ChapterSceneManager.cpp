@@ -1,0 +1,49 @@
+#include "ChapterSceneManager.h"
+
+#include "ChapterScene.h"
+#include "GameAudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Transition.h"
+
+ChapterSceneManager* ChapterSceneManager::instance() {
+    static ChapterSceneManager* manager = new ChapterSceneManager();
+    return manager;
+}
+
+// A registered chapter scene lies under the level on the scene stack: pop back to it. Otherwise
+// a new one replaces the running scene.
+void ChapterSceneManager::bringUpChapterScene() {
+    ChapterSceneManager* manager = instance();
+    if (ChapterScene* registered = manager->chapterScene) {
+        registered->handleEntry();
+        Director::instance().popScene();
+        return;
+    }
+    GameAudioEngine::sharedEngine()->musicEnterGame();
+    if (ChapterScene* scene = ChapterScene::create())
+        Director::instance().replaceScene(PageTurnTransition::create(kPageTurnTime, scene, false));
+}
+
+void ChapterSceneManager::showSelSmallChapter() {
+    instance()->setISShowSelSmallChapter(true);
+    bringUpChapterScene();
+}
+
+void ChapterSceneManager::startGame() {
+    instance()->setISStartGame(true);
+    bringUpChapterScene();
+}
+
+void ChapterSceneManager::showStrendth() {
+    ChapterSceneManager* manager = instance();
+    manager->setISShowStrendth(true);
+    GameAudioEngine::sharedEngine()->musicEnterGame();
+    if (manager->chapterScene) {
+        Director::instance().popScene();
+        return;
+    }
+    if (ChapterScene* scene = ChapterScene::create()) {
+        scene->showStrendthWindow();
+        Director::instance().replaceScene(PageTurnTransition::create(kPageTurnTime, scene, false));
+    }
+}

@@ -1,0 +1,77 @@
+#include "NotEnoughStarDialog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Session.h"
+#include "StaticData.h"
+#include "Util.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/NineSlice.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+
+namespace {
+constexpr char kPanelFile[] = "res/bg/402X340_bg.png";
+constexpr int kButtonPriority = -9999;
+constexpr float kFontSize = 30;
+
+// The text's format may name the count once, as a decimal; anything else in it is shown as it is
+// (the format comes from a data file, so it is never handed to printf).
+std::string fillCount(const std::string& format, int n) {
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 'd' && !filled) {
+                out += std::to_string(n);
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+}  // namespace
+
+NotEnoughStarDialog* NotEnoughStarDialog::create() { return initAndAutorelease(new NotEnoughStarDialog()); }
+
+bool NotEnoughStarDialog::onCreate() {
+    panel = NineSlice::create(kPanelFile);
+    if (!panel) return false;
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition({session->getScreenWidth() / 2, session->getScreenHeight() / 2 + 20});
+    addChild(panel);
+    const Size p = panel->contentSize();
+    if (Menu* close = Util::createMenuByFrameName("closeBtn.png", "closeBtn.png",
+                                                  makeCallback(this, &NotEnoughStarDialog::closeCallBackHandler),
+                                                  kButtonPriority)) {
+        close->setPosition({p.width - 30, p.height - 20});
+        panel->addChild(close);
+    }
+    if (Sprite* star = Sprite::createWithFrameName("Star.png")) {
+        star->setPosition({p.width / 2 + 140, p.height / 2 + 90});
+        panel->addChild(star);
+    }
+    messageLabel = Label::create("", StaticData::sharedStaticData()->stringFromKey("frankfurter"), kFontSize);
+    if (messageLabel) {
+        messageLabel->setColor({204, 0, 255});
+        messageLabel->setPosition({p.width / 2 - 30, p.height / 2 + 90});
+        panel->addChild(messageLabel);
+    }
+    setStarNum(0);
+    return true;
+}
+
+void NotEnoughStarDialog::setStarNum(int n) {
+    if (!messageLabel) return;
+    const char* format = StaticData::sharedStaticData()->stringFromKey("notEnoughStar");
+    messageLabel->setString(fillCount(format ? format : "", n));
+}
