@@ -66,12 +66,16 @@ public:
             logLine("no window: %s", SDL_GetError());
             return false;
         }
+        // Smooth sampling for turned and scaled pictures where the renderer can do it.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
             logLine("no renderer: %s", SDL_GetError());
             return false;
         }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) logLine("renderer: %s", info.name);
         renderer_ = std::make_unique<SdlRenderer>(sdl_);
         layout();
         return true;
@@ -126,6 +130,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
+    int shot = 0;  // 1 written, -1 failed
     auto background = [&](bool away) {
         if (away == inBackground) return;
         inBackground = away;
@@ -187,15 +192,32 @@ int runWindow(Application& app, const DesktopOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / double(frequency));
         last = now;
+        // The last frame of a counted run is read back before it is presented (after presenting,
+        // the back buffer's content is undefined).
+        bool shootNow = !options.screenshot.empty() && options.frames >= 0 && frames == options.frames - 1;
+        if (shootNow) window.renderer()->setPresents(false);
         director.mainLoopStep(std::min(dt, 0.1f));  // a stall does not become one huge step
         ++frames;
+        if (shootNow) {
+            shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
+            window.renderer()->setPresents(true);
+            SDL_RenderPresent(window.renderer()->sdl());
+        }
         // Vsync paces the loop where it exists; otherwise hold to the frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         double wait = director.frameInterval() - spent;
         if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
     }
     int status = 0;
-    if (!options.screenshot.empty()) status = window.renderer()->savePng(options.screenshot) ? 0 : 1;
+    if (!options.screenshot.empty()) {
+        // Ended early (or no frame count): the picture of the frame last drawn, drawn again.
+        if (shot == 0) {
+            window.renderer()->setPresents(false);
+            director.drawScene();
+            shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
+        }
+        status = shot > 0 ? 0 : 1;
+    }
     director.setRenderer(nullptr);
     director.reset();
     AudioService::instance().shutdown();
