@@ -3,8 +3,10 @@
 // marks "hand" is copied through from the tables already in the output folder, so hand edits
 // survive a regeneration.
 //
-//   levelgen [--design FILE] [--out DIR] [--seed N]
+//   levelgen [--design FILE] [--out DIR] [--seed N] [--report]
 //
+// --report also prints, per chapter, what the written tables hold: mean rows and bubbles per
+// level, the colours used and the kinds that appear for the first time.
 // Defaults: tools/levelgen/design.txt and data/ under the current directory; the seed comes
 // from the design's "seed" line unless --seed is given. The design format is described at the
 // top of tools/levelgen/design.txt and in docs/LEVELS.md.
@@ -441,12 +443,44 @@ void writeTable(const fs::path& path, const std::vector<std::string>& header, co
     table.modified = false;
 }
 
+// Per chapter: mean rows and bubbles of its levels, colours used, kinds new in it.
+void report(const Output& out) {
+    std::set<int> seen;
+    std::printf("| chapter | levels | rows (mean) | bubbles (mean) | colours | first appearances (level: kind) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (size_t first = 0; first < out.maps.size(); first += kLevelsPerChapter) {
+        size_t last = std::min(out.maps.size(), first + kLevelsPerChapter);
+        double rows = 0, bubbles = 0;
+        std::set<int> colours;
+        std::string news;
+        for (size_t i = first; i < last; ++i) {
+            const MapRow& m = out.maps[i];
+            rows += m.lines;
+            for (int k : m.levBalls) {
+                if (!k) continue;
+                bubbles += 1;
+                if (k >= 1 && k <= 24) colours.insert((k - 1) % 8 + 1);
+                int family = (k >= 9 && k <= 16) ? 9 : (k >= 17 && k <= 24) ? 17 : (k > 100 ? 101 : k);
+                if (family > 8 && seen.insert(family).second) {
+                    news += (news.empty() ? "" : ", ") + std::to_string(m.levelID) + ": " +
+                            (family == 9 ? "split" : family == 17 ? "dye" : family == 101 ? "boss" : std::to_string(k));
+                }
+            }
+        }
+        double n = double(last - first);
+        std::printf("| %zu | %d-%d | %.1f | %.0f | %zu | %s |\n", first / kLevelsPerChapter + 1,
+                    out.maps[first].levelID, out.maps[last - 1].levelID, rows / n, bubbles / n, colours.size(),
+                    news.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string designPath = "tools/levelgen/design.txt";
     std::string outDir = "data";
     bool seedGiven = false;
+    bool wantReport = false;
     uint64_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -458,8 +492,10 @@ int main(int argc, char** argv) {
                 seed = std::strtoull(v.c_str(), nullptr, 10);
                 seedGiven = true;
             }
+        } else if (a == "--report") {
+            wantReport = true;
         } else {
-            std::fprintf(stderr, "usage: levelgen [--design FILE] [--out DIR] [--seed N]\n");
+            std::fprintf(stderr, "usage: levelgen [--design FILE] [--out DIR] [--seed N] [--report]\n");
             return 2;
         }
     }
@@ -476,6 +512,7 @@ int main(int argc, char** argv) {
                {"smallID", "largeID", "strengthItems", "twoStarScore", "twoStarGold", "twoStarProps", "threeStarScore",
                 "threeStarGold", "threeStarProps"},
                out.levels);
+    if (wantReport) report(out);
     std::printf("levelgen: %zu levels in %zu chapters (seed %llu, %zu hand-edited) -> %s\n", out.maps.size(),
                 d.chapters.size(), (unsigned long long)d.seed, d.hand.size(), dir.string().c_str());
     return 0;
