@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/Renderer.h"
@@ -155,22 +156,29 @@ void Label::setColor(Color3 color) {
 void Label::render() {
     texture_.reset();
     lines_.clear();
-    int pixelSize = std::max(1, int(std::lround(fontSize_)));
+    // Rendered at the screen's pixel density, so text stays sharp in a window larger than the
+    // design; sizes are reported in points.
+    float k = std::max(1.0f, Director::instance().contentScale());
+    int pixelSize = std::max(1, int(std::lround(fontSize_ * k)));
+    int outline = int(std::lround(float(outline_) * k));
     TTF_Font* font = openFont(resolveFont(fontName_), pixelSize);
     if (!font) font = openFont(kFallbackFont, pixelSize);
     if (!font) {
         setContentSize(dimensions_);
         return;
     }
-    lines_ = layoutLines(font, text_, int(dimensions_.width));
+    lines_ = layoutLines(font, text_, int(dimensions_.width * k));
     int lineSkip = TTF_FontLineSkip(font);
     int textW = 0;
     for (const std::string& line : lines_) textW = std::max(textW, textWidth(font, line));
-    int blockW = text_.empty() ? 0 : textW + 2 * outline_;
-    int blockH = text_.empty() ? 0 : int(lines_.size()) * lineSkip + 2 * outline_;
-    int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : blockW;
-    int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : blockH;
-    setContentSize(Size(float(boxW), float(boxH)));
+    int blockW = text_.empty() ? 0 : textW + 2 * outline;
+    int blockH = text_.empty() ? 0 : int(lines_.size()) * lineSkip + 2 * outline;
+    int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width * k)) : blockW;
+    int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height * k)) : blockH;
+    Size size(float(boxW) / k, float(boxH) / k);
+    if (dimensions_.width > 0) size.width = dimensions_.width;
+    if (dimensions_.height > 0) size.height = dimensions_.height;
+    setContentSize(size);
     if (text_.empty() || boxW <= 0 || boxH <= 0) return;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -183,13 +191,13 @@ void Label::render() {
     SDL_Color rim{outlineColor_.r, outlineColor_.g, outlineColor_.b, 255};
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].empty()) continue;
-        int w = textWidth(font, lines_[i]) + 2 * outline_;
+        int w = textWidth(font, lines_[i]) + 2 * outline;
         int x = 0;
         if (align_ == TextAlign::Center) x = (boxW - w) / 2;
         if (align_ == TextAlign::Right) x = boxW - w;
         int y = top + int(i) * lineSkip;
-        if (outline_ > 0) {
-            TTF_SetFontOutline(font, outline_);
+        if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
             SDL_Surface* ring = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), rim);
             TTF_SetFontOutline(font, 0);
             if (ring) {
@@ -203,8 +211,8 @@ void Label::render() {
         }
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), ink);
         if (glyphs) {
-            if (outline_ == 0) SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-            SDL_Rect at{x + outline_, y + outline_, glyphs->w, glyphs->h};
+            if (outline == 0) SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x + outline, y + outline, glyphs->w, glyphs->h};
             SDL_BlitSurface(glyphs, nullptr, canvas, &at);
             SDL_FreeSurface(glyphs);
         }
@@ -215,6 +223,7 @@ void Label::render() {
 void Label::draw(Renderer& renderer, const Transform& world, float opacity) {
     if (!texture_) return;
     Rect source(0, 0, float(texture_->width()), float(texture_->height()));
-    renderer.drawTexture(*texture_, source, false, world, Rect(0, 0, source.size.width, source.size.height),
+    Size size = contentSize();
+    renderer.drawTexture(*texture_, source, false, world, Rect(0, 0, size.width, size.height),
                          tintOf(Color3::White, opacity));
 }

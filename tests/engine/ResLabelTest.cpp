@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/base/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 
@@ -95,4 +96,19 @@ TEST(ResLabel, InkHasTheLabelColourAndTheOutlineItsOwn) {
     EXPECT_EQ(rim[2], 255) << "the outermost ink is the outline";
     EXPECT_EQ(rim[0], 0);
     (void)last;
+}
+
+TEST(ResLabel, SharpOnABiggerScreenWithTheSameSizeInPoints) {
+    Director& director = Director::instance();
+    director.reset();
+    Size normal = Label::create("Level 12", "", 22, Size(0, 0))->contentSize();
+    director.setWindowSize(Size(960, 1600));  // two pixels per point
+    Label* sharp = Label::create("Level 12", "", 22);
+    EXPECT_NEAR(sharp->contentSize().width, normal.width, 2);
+    EXPECT_NEAR(sharp->contentSize().height, normal.height, 2);
+    EXPECT_NEAR(sharp->texture()->width(), 2 * sharp->contentSize().width, 1) << "rendered at the pixel density";
+    Label* boxed = Label::create("Go", "", 22, Size(200, 50));
+    EXPECT_EQ(boxed->contentSize(), Size(200, 50));
+    EXPECT_EQ(boxed->texture()->width(), 400);
+    director.reset();
 }
