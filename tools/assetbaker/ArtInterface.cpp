@@ -139,18 +139,31 @@ Canvas panel(int w, int h, Color fill, Color edge, float radius) {
     return c;
 }
 
-// Digits drawn the same width so numbers line up.
+// Digits drawn the same width so numbers line up, trimmed to the widest digit's ink (the font's
+// side bearings would otherwise open gaps between the digits of a number).
 void digitFamily(Bake& b, const char* fmt, const TextStyle& st) {
     std::vector<Canvas> pics;
+    std::vector<std::pair<int, int>> ink;
     int w = 0, h = 0;
     for (int d = 0; d <= 9; d++) {
         pics.push_back(textPicture(std::to_string(d), st, 1, 1));
-        w = std::max(w, pics.back().width());
-        h = std::max(h, pics.back().height());
+        const Canvas& p = pics.back();
+        int x0 = p.width(), x1 = -1;
+        for (int y = 0; y < p.height(); y++)
+            for (int x = 0; x < p.width(); x++)
+                if (p.get(x, y).a > 0.02f) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+        if (x1 < x0) x0 = 0, x1 = p.width() - 1;
+        ink.push_back({x0, x1});
+        w = std::max(w, x1 - x0 + 1);
+        h = std::max(h, p.height());
     }
     for (int d = 0; d <= 9; d++) {
         Canvas c(w, h);
-        c.draw(pics[d], (w - pics[d].width()) / 2.f, (h - pics[d].height()) / 2.f);
+        int inkW = ink[d].second - ink[d].first + 1;
+        c.draw(pics[d], std::round((w - inkW) / 2.f) - ink[d].first, std::round((h - pics[d].height()) / 2.f));
         char name[32];
         std::snprintf(name, sizeof name, fmt, d);
         b.frame(kText, name, std::move(c));
