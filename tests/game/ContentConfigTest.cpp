@@ -102,9 +102,14 @@ TEST(ContentConfig, BossesGrowStrongerAndTheirSpitTablesCanGiveEveryKind) {
             ASSERT_FALSE(balls->empty());
             std::set<int> all(balls->begin(), balls->end());
             EXPECT_EQ(pickable(*balls), all) << "a kind only in the last place of a pick list is never spat";
-            for (int k : *balls) EXPECT_TRUE(isBoardKind(k) && !isBossKind(k) && k != 40) << k;
+            // Only plain colours: a wood or stone bubble spat into the top rows next to the boss
+            // could never burst or fall there, and would shield the boss for good.
+            for (int k : *balls) EXPECT_TRUE(k >= 1 && k <= 8) << k;
         }
-        for (const RateBall& r : b.rateBalls) EXPECT_TRUE(cache.hasFrame(frameName(r.ball))) << r.ball;
+        for (const RateBall& r : b.rateBalls) {
+            EXPECT_TRUE(r.ball >= 1 && r.ball <= 8) << r.ball;
+            EXPECT_TRUE(cache.hasFrame(frameName(r.ball))) << r.ball;
+        }
         if (before) {
             EXPECT_GE(b.hp, before->boss.hp);
             EXPECT_LE(b.spitBallIntervalTime, before->boss.spitBallIntervalTime);
