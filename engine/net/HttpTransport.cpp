@@ -100,7 +100,7 @@ HttpTransport& HttpTransport::instance() {
     return transport;
 }
 
-HttpTransport::HttpTransport() {
+HttpTransport::HttpTransport() : mainThread_(std::this_thread::get_id()) {
     initCurlOnce();
     worker_ = std::thread([this] { run(); });
 }
@@ -114,11 +114,16 @@ HttpTransport::~HttpTransport() {
     if (worker_.joinable()) worker_.join();
 }
 
-void HttpTransport::send(HttpRequest request) {
-    // Registered afresh with every request, since a director reset drops every hook.
+void HttpTransport::attachToDirector() {
     Director& director = Director::instance();
     if (frameHook_) director.removeFrameHook(frameHook_);
     frameHook_ = director.addFrameHook([this](float) { deliverCompleted(); });
+}
+
+void HttpTransport::send(HttpRequest request) {
+    // Registered afresh with every request from the main thread, since a director reset drops
+    // every hook; the director's hook list belongs to the main thread.
+    if (std::this_thread::get_id() == mainThread_) attachToDirector();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(request));

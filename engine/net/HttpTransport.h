@@ -43,9 +43,13 @@ public:
     // director's per-frame hooks.
     static HttpTransport& instance();
 
-    // Queues `request`; its `done` runs in a later frame on the main thread (the transport
-    // makes sure its delivery is among the director's frame hooks).
+    // Queues `request`; its `done` runs in a later frame on the main thread. Safe from any
+    // thread. Called on the main thread (the one that first used the transport) it also makes
+    // sure the delivery is among the director's frame hooks.
     void send(HttpRequest request);
+    // Puts the delivery among the director's frame hooks (again after a director reset, which
+    // drops every hook). Main thread only.
+    void attachToDirector();
     // Runs the completion function of every finished request, in completion order. The
     // director calls this once per frame; tests may call it directly.
     void deliverCompleted();
@@ -67,6 +71,7 @@ private:
     std::vector<std::pair<HttpRequest, HttpResponse>> done_;
     size_t inFlight_ = 0;
     int frameHook_ = 0;  // main thread only
+    std::thread::id mainThread_;
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -131,3 +131,32 @@ TEST(HttpTransport, OnlyWebAddressesAreFetched) {
     EXPECT_FALSE(response.succeeded);
     EXPECT_TRUE(response.body.empty());
 }
+
+TEST(HttpTransport, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
+    HttpTestServer server([](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "late"));
+    });
+    HttpTransport& transport = HttpTransport::instance();
+    transport.attachToDirector();
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::string body;
+    std::thread::id deliveredOn;
+    std::thread worker([&] {
+        HttpRequest request;
+        request.url = server.url();
+        request.done = [&](const HttpResponse& response) {
+            body = response.body;
+            deliveredOn = std::this_thread::get_id();
+        };
+        transport.send(std::move(request));
+    });
+    worker.join();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (body.empty() && std::chrono::steady_clock::now() < deadline) {
+        Director::instance().mainLoopStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(body, "late");
+    EXPECT_EQ(deliveredOn, mainThread);
+    EXPECT_EQ(transport.pending(), 0u);
+}
