@@ -503,8 +503,13 @@ int main(int argc, char** argv) {
     if (seedGiven) d.seed = seed;
     fs::path dir = fs::absolute(outDir);
     fs::create_directories(dir);
-    std::map<int, MapRow> oldMaps = readOld<MapRow>(dir / "mapBubble.csv");
-    std::map<int, SubChapterData> oldLevels = readOld<SubChapterData>(dir / "chapterConfig.csv");
+    // The current tables are read only for the levels kept by hand.
+    std::map<int, MapRow> oldMaps;
+    std::map<int, SubChapterData> oldLevels;
+    if (!d.hand.empty()) {
+        oldMaps = readOld<MapRow>(dir / "mapBubble.csv");
+        oldLevels = readOld<SubChapterData>(dir / "chapterConfig.csv");
+    }
     Output out;
     generate(d, oldMaps, oldLevels, out);
     writeTable(dir / "mapBubble.csv", {"levelID", "lines", "serveBalls", "levBalls"}, out.maps);
