@@ -17,9 +17,8 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/resources/FileUtil.h"
 
-#if __has_include("GameApplication.h")
+#ifdef ORBFLICK_HAS_GAME
 #include "GameApplication.h"
-#define ORBFLICK_HAS_GAME 1
 #endif
 
 namespace {
