@@ -650,9 +650,11 @@ void GameScene::loadShootBubbleCallback() {
     if (loadedBubble_) {
         loadedBubble_->setPosition(shootStart_);
         loadedBubble_->setScale(1.0f);
+        jumpLayer_->resetShootSelf(loadedBubble_->bubbleType);
     }
     createPrepareBubble(kPrepareEntryX, kPrepareEntryY);
     if (prepareBubble_) TweenUtil::toMove(prepareBubble_, jumpTime_, prepareStart_);
+    jumpLayer_->showLightSprite(true);
     audio()->soundANextBubJump();
 }
 
@@ -665,6 +667,7 @@ void GameScene::swapBubblePostion() {
     std::swap(loadedBubble_, prepareBubble_);
     loadedBubble_->setScale(1.0f);
     prepareBubble_->setScale(1.0f);
+    jumpLayer_->resetShootSelf(loadedBubble_->bubbleType);
 }
 
 bool GameScene::canUserPropBubble(BubbleType kind) const {
@@ -678,6 +681,7 @@ void GameScene::createPropBubble(BubbleType kind) {
     if (loadedBubble_ && loadedBubble_->bubbleType == kind) return;
     if (loadedBubble_) loadedBubble_->removeFromParent();
     loadedBubble_ = createBubble(shootStart_.x, shootStart_.y, kind);
+    if (loadedBubble_) jumpLayer_->resetShootSelf(loadedBubble_->bubbleType);
 }
 
 bool GameScene::UserPropBubble(BubbleType kind, int count) {
@@ -770,7 +774,7 @@ void GameScene::processSteel() {
         } else if (y < top) {
             steelFading_ = true;
             if (runningBubble_->bubbleType == BubbleSteel) {
-                TweenUtil::floatMsg(centerMarkLayer_, {kSteelTipX, y}, Session::sharedSession()->getString("strenthTip"),
+                TweenUtil::floatMsg(markLayer_, {kSteelTipX, y}, Session::sharedSession()->getString("strenthTip"),
                                     nullptr, Node::kNoTag, kSteelTipLifetime, kSteelTipFontSize, Color3{255, 246, 0},
                                     Color3{203, 62, 13});
             }
@@ -821,7 +825,7 @@ void GameScene::deepSeaBomb() {
     Vec2 target = last->convertToWorldSpace();
     target.y = std::min(target.y + 2 * bw, top - bw);
     audio()->soundElectric();
-    TweenUtil::lightningEffect(centerMarkLayer_, target);
+    TweenUtil::lightningEffect(markLayer_, target);
     isShoot_ = true;
     isFalling_ = false;
     scheduleOnce(makeCallback(this, &GameScene::deepSeaBombImp), kEnergyDelay);

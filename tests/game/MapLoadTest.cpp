@@ -154,12 +154,14 @@ TEST_F(MapScene, TheSceneKeepsItsLevelsMapAndServesItsShotList) {
     const std::vector<std::string> saved = FileUtil::instance().searchPaths();
     FileUtil::instance().addSearchPathFront(kMaps);
     Session::sharedSession()->selectedSmallLevel = 1;
-    restart();
+    GameScene* level = GameScene::create();
     FileUtil::instance().setResourceRoot(saved.front());
     for (size_t i = 1; i < saved.size(); ++i) FileUtil::instance().addSearchPath(saved[i]);
 
-    EXPECT_EQ(scene->getLevelId(), 1);
-    EXPECT_EQ(scene->getMapData().levelID, 1);
-    EXPECT_EQ(scene->getMapData().levBalls.size(), 18u);
-    EXPECT_EQ(scene->getShotQueue(), (std::vector<int>{5, 0, 31}));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getLevelId(), 1);
+    EXPECT_EQ(level->getMapData().levelID, 1);
+    EXPECT_EQ(level->getMapData().levBalls.size(), 18u);
+    EXPECT_EQ(level->getShotQueue(), (std::vector<int>{5, 0, 31}));
+    EXPECT_EQ(level->getMainShootLayer()->getTotalBalls(), 10u);
 }

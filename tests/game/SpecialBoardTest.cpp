@@ -138,9 +138,11 @@ TEST_F(BoardScene, TheDownBubbleDropsTheBoardForAboutASecond) {
     EXPECT_FLOAT_EQ(scene->getSpeed(), 5.0f);
     EXPECT_FALSE(scene->getDropControl());
     ASSERT_NE(board->childByTag(106), nullptr);
-    runSeconds(1.0f);  // 0.9936 s from the hit
+    runSeconds(0.85f);
+    EXPECT_FALSE(scene->getDropControl());
+    runSeconds(0.15f);  // 0.9936 s from the hit: the descent rule sets the speed again
     EXPECT_TRUE(scene->getDropControl());
-    EXPECT_FLOAT_EQ(scene->getSpeed(), scene->getBaseSpeed());
+    EXPECT_NE(scene->getSpeed(), 5.0f);
     EXPECT_EQ(board->childByTag(106), nullptr);
 }
 

@@ -52,22 +52,20 @@ TEST_F(PowerScene, TheBombBlastReachesOneTwoOrThreeStepsByItsBooster) {
 
 TEST_F(PowerScene, StonesSurviveTheBlastAndTheKeyEndsIt) {
     // Without a booster the blast list is (1,6), (1,5), (1,7), (1,4).
-    struct Case {
-        const char* what;
-        std::string row;
-        std::vector<int> kinds;  // (1,4), (1,5), (1,6) afterwards
-    };
-    const Case cases[] = {
-        {"a stone in the blast stays", "1 1 1 1 28 1 1 1 1", {0, 28, 0}},
-        {"the key stops the list: (1,4) is not reached", "1 1 1 3 1 1 40 1 1", {3, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        restart();
-        makeBoard({c.row});
-        fire(BubbleBomb, kStraightUp);
-        ASSERT_TRUE(runTurn()) << c.what;
-        EXPECT_EQ((std::vector<int>{kindAt(1, 4), kindAt(1, 5), kindAt(1, 6)}), c.kinds) << c.what;
-    }
+    makeBoard({"1 1 1 1 28 1 1 1 1"});
+    fire(BubbleBomb, kStraightUp);
+    ASSERT_TRUE(runTurn());
+    EXPECT_EQ(boardRows(1).front(), "1 1 1 . 28 . . 1 1");
+    EXPECT_EQ(scene->getScoreData().getScore(), 300);
+
+    // The key third in the list wins the level: the blast scored the two before it and never
+    // reached (1,4).
+    restart();
+    makeBoard({"1 1 1 3 1 1 40 1 1"});
+    fire(BubbleBomb, kStraightUp);
+    ASSERT_TRUE(runTurn());
+    EXPECT_TRUE(scene->getIsPass());
+    EXPECT_EQ(scene->getScoreData().getScore(), 200);
 }
 
 TEST_F(PowerScene, IceFreezesTheBoardForSixSecondsAndASecondIceStartsAgain) {
@@ -121,7 +119,7 @@ TEST_F(PowerScene, SteelThatMissesFadesAtTheEndOfItsRangeAndStillScores) {
         makeBoard({kTopRow, ". . . . 2 . . . ."});
         fire(c.kind, kStraightUp);
         EXPECT_FLOAT_EQ(steelFadeHeight(), c.fadeAt) << c.what;
-        EXPECT_EQ(floatingLabels(), c.tips) << c.what;
+        EXPECT_EQ(steelTips(), c.tips) << c.what;
         ASSERT_TRUE(runTurn()) << c.what;
         EXPECT_EQ(scene->getRunningBubble(), nullptr) << c.what;
         EXPECT_EQ(board->countAllBalls(), 10u) << c.what;
@@ -154,7 +152,7 @@ TEST_F(PowerScene, SteelDestroysWhatItTouchesUntilTheTopOfTheMap) {
         EXPECT_EQ(countPlays("sound_ballHitArrowBombClack"), 3) << c.what;
         // Three destroyed (100 each), the drop of (2,6) (100) and the flight's own 100.
         EXPECT_EQ(scene->getScoreData().getScore(), 500) << c.what;
-        EXPECT_EQ(floatingLabels(), 0) << c.what;
+        EXPECT_EQ(steelTips(), 0) << c.what;
     }
 }
 
@@ -175,12 +173,12 @@ TEST_F(PowerScene, EnergyClearsTheLowestFiveRows) {
     struct Case {
         const char* what;
         unsigned keyRow;  // 0: no key
-        unsigned left;    // rows 1 .. left keep their bubble, the rows below lose it
-        int points;
+        int points;       // the clearing's own awards
     };
     const Case cases[] = {
-        {"rows 8 to 12 go", 0, 7, 800},
-        {"a key in row 10 ends the clearing after rows 12 and 11", 10, 9, 200},
+        {"rows 8 to 12 go", 0, 800},
+        // The key wins the level; the clearing scored rows 12 and 11 only.
+        {"a key in row 10 ends the clearing", 10, 200},
     };
     for (const auto& c : cases) {
         restart();
@@ -198,17 +196,17 @@ TEST_F(PowerScene, EnergyClearsTheLowestFiveRows) {
         runSeconds(0.2f);
         EXPECT_FALSE(scene->getIsShoot()) << c.what;
         EXPECT_TRUE(scene->getIsFalling()) << c.what;
-        for (unsigned r = 1; r <= 12; ++r) {
-            if (r == c.keyRow) continue;  // the key is the key rule's
-            EXPECT_EQ(kindAt(r, 5) != 0, r <= c.left) << c.what << " row " << r;
-        }
         EXPECT_EQ(scene->getScoreData().getScore(), c.points) << c.what;
+        EXPECT_EQ(scene->getIsPass(), c.keyRow != 0) << c.what;
+        if (c.keyRow) continue;
+        for (unsigned r = 1; r <= 12; ++r) EXPECT_EQ(kindAt(r, 5) != 0, r <= 7) << c.what << " row " << r;
     }
 }
 
 TEST_F(PowerScene, PropsThatActAtOnceWaitForAReadyLevelWithoutAFlight) {
     makeBoard({kTopRow});
     // Not ready: nothing.
+    scene->setIsReady(false);
     scene->deepSeaBomb();
     scene->waveBall();
     EXPECT_FALSE(scene->getIsShoot());

@@ -8,6 +8,8 @@
 #include "../scenario/ShotScene.h"
 #include "BubbleTypeUtil.h"
 #include "GameCenterMarkLayer.h"
+#include "GameMarkLayer.h"
+#include "Session.h"
 #include "StrengthData.h"
 #include "engine/scene/Label.h"
 
@@ -63,11 +65,22 @@ protected:
         return out;
     }
 
-    // Labels floating on the effects layer (tips and messages).
-    int floatingLabels() const {
+    // The booster tip floating on the head-up display: the "strenthTip" text at size 28.
+    int steelTips() const {
+        const std::string tip = Session::sharedSession()->getString("strenthTip");
         int n = 0;
-        for (Node* child : scene->getCenterMarkLayer()->children())
-            if (dynamic_cast<Label*>(child)) ++n;
+        for (Node* child : scene->getMarkLayer()->children()) {
+            auto* label = dynamic_cast<Label*>(child);
+            if (label && label->string() == tip && label->fontSize() == 28) ++n;
+        }
+        return n;
+    }
+
+    // Bubbles on the props-bar layer, where the shooter's bubbles live.
+    int shooterBubbles() const {
+        int n = 0;
+        for (Node* child : scene->getJumpLayer()->children())
+            if (dynamic_cast<BubbleSprite*>(child)) ++n;
         return n;
     }
 

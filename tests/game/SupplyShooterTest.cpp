@@ -71,16 +71,17 @@ TEST_F(SupplyScene, TheShotListComesFirstThenTheWeightedDraw) {
         EXPECT_TRUE(scene->getShotQueue().empty()) << c.what;
         EXPECT_EQ(countPlays("sound_bombAppear"), 1) << c.what;
         // Each new prepare bubble replaced the last one on the props-bar layer.
-        EXPECT_EQ(scene->getJumpLayer()->childCount(), 1u) << c.what;
+        EXPECT_EQ(shooterBubbles(), 1) << c.what;
     }
 }
 
 TEST_F(SupplyScene, TheDrawUsesTheColoursOnScreenAndTheBoostedRates) {
+    const int level = scene->getLevelId();
     const std::vector<tagRate> rates = {
-        [] {
+        [level] {
             tagRate r;
-            r.startSmallID = 1;
-            r.endSmallID = 10;
+            r.startSmallID = level;
+            r.endSmallID = level;
             r.baseRate = {1};
             r.vectSepBubbleRate = {{25, {10, 10}}, {26, {4, 4}}, {31, {2, 2}}};
             return r;
@@ -234,7 +235,7 @@ TEST_F(SupplyScene, APropReplacesTheLoadedBubbleAndComesBoostedWithItsBooster) {
         EXPECT_EQ(scene->getPrepareBubble(), prepare);
         EXPECT_EQ(scene->getShotQueue(), (std::vector<int>{2}));
         EXPECT_EQ(countPlays(c.sound), 1) << int(c.prop);
-        EXPECT_EQ(scene->getJumpLayer()->childCount(), 2u) << "the colour bubble it replaced is gone";
+        EXPECT_EQ(shooterBubbles(), 2) << "the colour bubble it replaced is gone";
     }
 }
 
