@@ -2,7 +2,9 @@
 
 #include "ResTestFiles.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -140,6 +142,25 @@ TEST_F(ResSheet, AnimationsAreBuiltFromNamedFrames) {
     EXPECT_FLOAT_EQ(lightning->delayPerFrame(), 0.1f);
     AutoreleasePool::instance().drain();
     EXPECT_EQ(animations.animation("lightning"), lightning) << "the cache keeps its animations alive";
+
+    // Played on a sprite: 0.1 s per frame at 60 frames per second, then the first frame again.
+    Director& director = Director::instance();
+    director.reset();
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::createWithFrameName("lightning_1.png");
+    scene->addChild(sprite);
+    director.runWithScene(scene);
+    director.mainLoopStep();
+    lightning->setRestoresOriginalFrame(true);
+    sprite->runAction(FrameAnimation::create(lightning));
+    director.runFrames(3);
+    EXPECT_EQ(sprite->displayFrame()->name(), "lightning_1.png");
+    director.runFrames(6);
+    EXPECT_EQ(sprite->displayFrame()->name(), "lightning_2.png");
+    director.runFrames(6);
+    EXPECT_EQ(sprite->displayFrame()->name(), "lightning_1.png") << "restored when done";
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    director.reset();
 
     logSetQuiet(true);
     EXPECT_FALSE(animations.addFromFrames("broken", {"lightning_1.png", "lightning_9.png"}, 0.1f));
