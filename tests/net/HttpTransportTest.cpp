@@ -107,14 +107,23 @@ TEST(HttpTransport, FailuresCarryStatusAndErrorText) {
         HttpRequest request;
         request.transferTimeout = c.transferTimeout;
         std::unique_ptr<HttpTestServer> server;
+        int bound = -1;
         if (c.answer) {
             server = std::make_unique<HttpTestServer>([&](int s, const ReceivedRequest&) { c.answer(s); });
             request.url = server->url();
         } else {
-            HttpTestServer closed([](int, const ReceivedRequest&) {});
-            request.url = closed.url();  // the port is free again once `closed` is gone
+            // A port that is taken but not listening refuses, and cannot go to anyone else meanwhile.
+            bound = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            socklen_t len = sizeof addr;
+            ::getsockname(bound, reinterpret_cast<sockaddr*>(&addr), &len);
+            request.url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
         }
         HttpResponse response = roundTrip(request);
+        if (bound >= 0) ::close(bound);
         EXPECT_FALSE(response.succeeded);
         EXPECT_FALSE(response.error.empty());
         if (c.status) {
