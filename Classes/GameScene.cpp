@@ -717,6 +717,24 @@ constexpr float kDownSpeed = 5.0f;        // the board falls 2.5 units per frame
 constexpr int kDownPictureTag = 106;
 constexpr float kDownPictureDrop = 400;
 
+// Keeps the bubbles of a list alive while it is worked through: a boss hit may end the level and
+// clear the board under it.
+class HeldBubbles {
+public:
+    explicit HeldBubbles(std::vector<BubbleSprite*> list) : list_(std::move(list)) {
+        for (BubbleSprite* b : list_) b->retain();
+    }
+    ~HeldBubbles() {
+        for (BubbleSprite* b : list_) b->release();
+    }
+    HeldBubbles(const HeldBubbles&) = delete;
+    HeldBubbles& operator=(const HeldBubbles&) = delete;
+    const std::vector<BubbleSprite*>& list() const { return list_; }
+
+private:
+    std::vector<BubbleSprite*> list_;
+};
+
 float bubbleWidth() { return Session::sharedSession()->getBubbleWidth(); }
 float bubbleHeight() { return Session::sharedSession()->getBubbleHeight(); }
 int effectValue(StrengthEffect effect) { return Session::sharedSession()->getStrengthEveryData(effect); }
@@ -725,10 +743,11 @@ int effectValue(StrengthEffect effect) { return Session::sharedSession()->getStr
 void GameScene::processBomb(Postion p) {
     burstQueue_.clear();
     GameMainShootLayer* board = mainLayer_;
-    std::vector<BubbleSprite*> blast = SpecialBubbleRules::bombBlast(*board, p, effectValue(StrengthEffectBomb));
+    HeldBubbles blast(SpecialBubbleRules::bombBlast(*board, p, effectValue(StrengthEffectBomb)));
     TweenUtil::bombEffect(centerMarkLayer_, board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(p)));
     int counter = 0;
-    for (BubbleSprite* b : blast) {
+    for (BubbleSprite* b : blast.list()) {
+        if (board->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
         const BubbleType kind = b->bubbleType;
         if (BubbleTypeUtil::isKey(kind)) {
             keyDeal();
@@ -834,7 +853,7 @@ void GameScene::deepSeaBomb() {
 void GameScene::deepSeaBombImp(float) {
     isShoot_ = false;
     isFalling_ = true;
-    std::vector<BubbleSprite*> cleared = SpecialBubbleRules::energyList(*mainLayer_);
+    HeldBubbles cleared(SpecialBubbleRules::energyList(*mainLayer_));
     const size_t visible = mainLayer_->getVisualAreaBubble().size();
     if (visible >= 2) {
         keepLinkStatus(true);
@@ -842,7 +861,8 @@ void GameScene::deepSeaBombImp(float) {
                               int(visible));
     }
     int counter = 0;
-    for (BubbleSprite* b : cleared) {
+    for (BubbleSprite* b : cleared.list()) {
+        if (mainLayer_->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
         const BubbleType kind = b->bubbleType;
         if (BubbleTypeUtil::isKey(kind)) {
             keyDeal();
