@@ -1,9 +1,12 @@
 #include "GameMainShootLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "BubbleTypeUtil.h"
 #include "Session.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
 
 bool linkSort(BubbleSprite* a, BubbleSprite* b) { return linkSort(static_cast<BoardCell*>(a), b); }
@@ -39,6 +42,57 @@ void GameMainShootLayer::loadSpriteByMapData(const LeveMapData& map) {
     const unsigned rows = map.lines > int(kMinMapRows) ? unsigned(map.lines) : kMinMapRows;
     setMapRows(rows);
     arrangementBubbles(map.levBalls);
+    addTopBar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The top bar
+
+namespace {
+constexpr float kTopBarGap = 10;        // an ordinary bar sits this far above the map top
+constexpr float kBossTopBarRise = 30;   // a boss bar this far below it
+constexpr float kHpFillTime = 1.0f;     // seconds
+}  // namespace
+
+void GameMainShootLayer::addTopBar() {
+    if (topBar_) topBar_->removeFromParent();
+    topBar_ = nullptr;
+    bossHpBar_ = nullptr;
+    Sprite* bar = Sprite::createWithFrameName(isBossMap_ ? "topBar_boss_hp.png" : "topBar.png");
+    if (!bar) return;
+    const Size b = bar->contentSize();
+    const float w = Session::sharedSession()->getScreenWidth();
+    const float y = isBossMap_ ? getStartY() - b.height / 2 + kBossTopBarRise : getStartY() - b.height / 2 - kTopBarGap;
+    bar->setPosition({w / 2, y});
+    mapLayer_->addChild(bar);
+    topBar_ = bar;
+    if (!isBossMap_) return;
+
+    const float cx = b.width / 2 + 10;
+    const float cy = b.height / 2 + 10;
+    if (Sprite* heart = Sprite::createWithFile("res/bg/hp.png")) {
+        heart->setPosition({30, cy});
+        bar->addChild(heart);
+    }
+    if (Sprite* empty = Sprite::createWithFile("res/bg/hp_default.png")) {
+        empty->setPosition({cx, cy});
+        bar->addChild(empty);
+    }
+    Sprite* full = Sprite::createWithFile("res/bg/hp_hover.png");
+    if (!full) return;
+    bossHpBar_ = ProgressBar::create(full);
+    bossHpBar_->setMidpoint({0, 1});
+    bossHpBar_->setChangeRate({1, 0});
+    bossHpBar_->setPosition({cx, cy});
+    bar->addChild(bossHpBar_, 1);
+    bossHpBar_->runAction(ProgressFromTo::create(kHpFillTime, 0, 100));
+}
+
+void GameMainShootLayer::updateBossHp(int hp, int maxHp) {
+    if (!bossHpBar_ || maxHp <= 0) return;
+    const float percent = std::ceil(double(hp) / double(maxHp) * 100.0);
+    bossHpBar_->stopAllActions();
+    bossHpBar_->runAction(ProgressFromTo::create(kHpFillTime, bossHpBar_->percentage(), percent));
 }
 
 void GameMainShootLayer::arrangementBubbles(const std::vector<int>& balls) {

@@ -10,6 +10,8 @@
 #include "LeveMapData.h"
 #include "Postion.h"
 
+class ProgressBar;
+class Sprite;
 class SpriteBatch;
 
 // Groups run bottom row first and, within a row, right to left.
@@ -43,6 +45,15 @@ public:
     // Places the board list row by row from the top, 9 values a row, 0 = empty; stops when the
     // list ends and ignores values past the last row. Non-zero values count into total balls.
     void arrangementBubbles(const std::vector<int>& balls);
+
+    // --- the top bar ---
+    // The bar above the map's first row, moving with the field; on a boss map it carries the
+    // boss's HP bar.
+    void addTopBar();
+    // Animates the HP bar to hp / max hp (rounded up to a whole percent) in 1 s.
+    void updateBossHp(int hp, int maxHp);
+    Sprite* getTopBar() const { return topBar_; }
+    ProgressBar* getBossHpBar() const { return bossHpBar_; }
 
     // --- geometry ---
     Vec2 getAbsolutePostion(unsigned row, unsigned column) const;
@@ -134,4 +145,6 @@ protected:
     SpriteBatch* batch_ = nullptr;  // "res/img/balls.png", parent of ordinary board bubbles
     Layer* mapLayer_ = nullptr;
     Layer* markLayer_ = nullptr;    // copies of bursting and falling bubbles
+    Sprite* topBar_ = nullptr;       // a child of the map layer
+    ProgressBar* bossHpBar_ = nullptr;  // a child of the top bar on a boss map
 };

@@ -1,0 +1,256 @@
+// The level screen's layers and dialogs on a real level of the fixture game: the warning, the
+// head-up display and its leave question, the props bar's counts and wobble, the top bar's HP
+// bar, and the pause, success and failure dialogs.
+#include "../scenario/LevelScene.h"
+
+#include "ChapterScene.h"
+#include "FailDialog.h"
+#include "GameBackgroundLayer.h"
+#include "GameJumpLayer.h"
+#include "GameMarkLayer.h"
+#include "NumberLabelSprite.h"
+#include "AlertDialog.h"
+#include "PauseDialog.h"
+#include "SuccessDialog.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+
+using leveltest::LevelScene;
+
+TEST_F(LevelScene, WarningStartsOnceAndStopsOnAStillLine) {
+    // On a screen of its own: a level would stop the warning while its field is far from the line.
+    Scene* screen = Scene::create();
+    Director::instance().runWithScene(screen);
+    GameBackgroundLayer* background = GameBackgroundLayer::create();
+    screen->addChild(background);
+    background->setBackgroundForLevel(1);
+    background->showWarnLine();
+    const Vec2 line = background->getWarnLineSprite()->position();
+    EXPECT_FLOAT_EQ(line.y, 168.0f);
+    const std::size_t layers = background->childCount();
+
+    background->startWarnAnimation();
+    background->startWarnAnimation();
+    EXPECT_TRUE(background->isWarning());
+    EXPECT_EQ(background->childCount(), layers + 1) << "one overlay";
+    EXPECT_EQ(countPlays("sound_nearWarningLine"), 1);
+    frames(61);
+    EXPECT_EQ(countPlays("sound_nearWarningLine"), 2) << "one alarm a second, not two";
+
+    background->stopWarnAnimation();
+    EXPECT_FALSE(background->isWarning());
+    EXPECT_EQ(background->getWarnOverlay(), nullptr);
+    EXPECT_EQ(background->childCount(), layers);
+    Sprite* still = background->getWarnLineSprite();
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->position(), line);
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_EQ(still->numberOfRunningActions(), 0u);
+    frames(120);
+    EXPECT_EQ(countPlays("sound_nearWarningLine"), 2) << "the alarm has stopped";
+    background->stopWarnAnimation();
+    EXPECT_EQ(background->getWarnLineSprite(), still) << "stopping twice changes nothing";
+}
+
+TEST_F(LevelScene, TheDisplayShowsTheLevelAndNoScoreUntilOneIsSet) {
+    WriteData::instance()->getsmallChapterInfo(1)->m_maxScore = 1200;
+    GameMarkLayer* hud = GameMarkLayer::create();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getScoreLabel()->getValue(), -1);
+    EXPECT_EQ(hud->getScoreLabel()->childCount(), 0u) << "no digits";
+    hud->changeScoreLabel(0);
+    EXPECT_EQ(hud->getScoreLabel()->childCount(), 1u) << "the single digit 0";
+
+    startLevel();
+    GameMarkLayer* mark = scene->getMarkLayer();
+    EXPECT_EQ(mark->getLevelLabel()->getValue(), 1);
+    EXPECT_EQ(mark->getScoreLabel()->getValue(), 0);
+    EXPECT_EQ(mark->getBestScoreLabel()->getValue(), 1200);
+    EXPECT_EQ(mark->getGoldLabel()->getValue(), 100);
+    WriteData::instance()->increaseGlod(25, false);
+    EXPECT_EQ(mark->getGoldLabel()->getValue(), 125) << "gold changes reach the display";
+}
+
+TEST_F(LevelScene, LeavingFromThePauseDialogReportsAndTheQuestionsCloseResumes) {
+    StrengthData::sharedStaticData()->strengthItem(2);   // the bomb booster is in effect
+    startLevel();
+    playUntilGo();
+    GameMarkLayer* mark = scene->getMarkLayer();
+    mark->pauseCallBack(nullptr);
+    ASSERT_TRUE(scene->getIsPause());
+    mark->getPauseDialog()->homeCallBackHandler(nullptr);
+
+    EXPECT_FALSE(PopLayerFactory::isPopUp(mark->getPauseDialog()));
+    AlertDialog* question = mark->getExitDialog();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(PopLayerFactory::isPopUp(question));
+    EXPECT_EQ(question->tag(), GameMarkLayer::kHomeQuestion);
+    EXPECT_EQ(countEvents("levelFail"), 1);
+    ASSERT_EQ(countEvents("itemUse"), 1);
+    bool reported = false;
+    for (const std::string& line : Analytics::instance().buffered())
+        if (line.find("\"itemUse\"") != std::string::npos)
+            reported = line.find("\"item\":\"1001\"") != std::string::npos && line.find("\"price\":200") != std::string::npos;
+    EXPECT_TRUE(reported) << "the booster's use under the sale item id, at its price";
+
+    question->closeCallBackHandler(nullptr);
+    EXPECT_FALSE(scene->getIsPause()) << "the game goes on";
+    EXPECT_FALSE(PopLayerFactory::isPopUp(question));
+
+    // Restart from the pause dialog asks the other question; quitting starts the level anew.
+    mark->pauseCallBack(nullptr);
+    mark->getPauseDialog()->restartCallBackHandler(nullptr);
+    ASSERT_EQ(mark->getExitDialog()->tag(), GameMarkLayer::kRestartQuestion);
+    const int lives = WriteData::instance()->x_HP;
+    mark->getExitDialog()->positiveCallBackHandler(nullptr);
+    // Through the chapter screen, which starts the level again at once.
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<ChapterScene*>(Director::instance().runningScene()) != nullptr; }, 300));
+    ASSERT_TRUE(runUntil([] { return dynamic_cast<GameScene*>(Director::instance().runningScene()) != nullptr; }, 300));
+    EXPECT_EQ(WriteData::instance()->x_HP, lives - 1) << "a restart spends a life";
+}
+
+TEST_F(LevelScene, PauseDialogMusicSwitch) {
+    WriteData::instance()->x_musicFlag = 0;
+    startLevel();
+    PauseDialog* dialog = PauseDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getMusicToggle(), nullptr);
+    EXPECT_EQ(dialog->getMusicToggle()->selectedIndex(), 0u) << "music off: the switch starts off";
+    AudioService::instance().useRecorder();
+    dialog->getMusicToggle()->activate();
+    EXPECT_EQ(dialog->getMusicToggle()->selectedIndex(), 1u);
+    int started = 0;
+    for (const AudioRecord& r : AudioService::instance().plays())
+        if (r.op == AudioRecord::Op::PlayMusic) ++started;
+    EXPECT_EQ(started, 1) << "no music was loaded: the level music starts";
+    WriteData stored;
+    ASSERT_TRUE(stored.loadInfo());
+    EXPECT_EQ(stored.x_musicFlag, 1);
+
+    dialog->setPercent(66);
+    EXPECT_EQ(dialog->getPercentLabel()->string(), "66%");
+}
+
+namespace {
+struct Taps : Ref {
+    int home = 0, prop = 0;
+    void onHome() { ++home; }
+    void onProp() { ++prop; }
+};
+}  // namespace
+
+TEST_F(LevelScene, FailDialogMainButtonAnswersOneTap) {
+    startLevel();
+    Taps taps;
+    FailDialog* dialog = FailDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setPropCallFunc(&taps, &Taps::onProp);
+    dialog->setHomeCallFunc(&taps, &Taps::onHome);
+    PopLayerFactory::addPopUp(scene, dialog);
+    dialog->propCallBackHandler(nullptr);
+    dialog->propCallBackHandler(nullptr);
+    EXPECT_EQ(taps.prop, 1);
+    EXPECT_FALSE(dialog->getActionMenu()->isEnabled());
+    dialog->homeCallBackHandler(nullptr);
+    EXPECT_EQ(taps.home, 1);
+    EXPECT_FALSE(PopLayerFactory::isPopUp(dialog)) << "the close button takes the dialog down";
+}
+
+TEST_F(LevelScene, SuccessBannerOfTheLastLevelAndAPlayWithoutStars) {
+    const int last = ChapterDataToJson::Instance()->getLastSmallID();
+    ASSERT_EQ(last, 5);
+    WriteData::instance()->getsmallChapterInfo(last)->m_todayStarNum = 3;
+    WriteData::instance()->getsmallChapterInfo(last)->m_curScore = 950;
+    Session::sharedSession()->selectedSmallLevel = last;
+    startLevel();
+    SuccessDialog* dialog = SuccessDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->getPassFrame(), "through3.png");
+    PopLayerFactory::addPopUp(scene, dialog);
+    // 100 ticks of 950 x tick / 100: every tick adds 9 or 10 points.
+    int shown = dialog->getScoreLabel()->getValue();
+    int ticks = 0;
+    while (shown < 950 && ticks < 300) {
+        const int before = dialog->getTick();
+        frames(1);
+        const int now = dialog->getScoreLabel()->getValue();
+        const int steps = dialog->getTick() - before;
+        if (steps > 0) {
+            EXPECT_GE(now - shown, 9 * steps);
+            EXPECT_LE(now - shown, 10 * steps);
+        }
+        shown = now;
+        ticks += steps;
+    }
+    EXPECT_EQ(shown, 950);
+    EXPECT_EQ(ticks, 100);
+
+    // A play without stars (no record): the count-up ends and nothing follows.
+    Session::sharedSession()->selectedSmallLevel = 9;
+    SuccessDialog* bare = SuccessDialog::create();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getStarCount(), 0);
+    PopLayerFactory::addPopUp(scene, bare);
+    frames(400);
+    EXPECT_FALSE(bare->getHalo()->isVisible());
+    EXPECT_TRUE(bare->getShakeNodes().empty());
+}
+
+TEST_F(LevelScene, PropsBarCountsAndWobble) {
+    WriteData* save = WriteData::instance();
+    save->activeProp(31, 12, false);
+    save->activeProp(36, 0, false);
+    startLevel();
+    GameJumpLayer* bar = scene->getPropsBar();
+    const std::vector<PropNum>& props = bar->getProps();
+    EXPECT_EQ(props[0].countLabel->string(), "N") << "ten or more";
+    EXPECT_EQ(props[2].countLabel->string(), "0");
+    EXPECT_EQ(props[4].kind, BubbleIce);
+    EXPECT_EQ(props[4].propIcon->parent()->parent()->position(), GameJumpLayer::iconPosition(300, 45))
+        << "a fifth slot's icon keeps the same offset";
+
+    bar->showPropLight();
+    bar->showPropLight();
+    EXPECT_EQ(bar->getRotatingCount(), 2u);
+    EXPECT_NE(props[0].propIcon->actionByTag(GameJumpLayer::kWobbleTag), nullptr);
+    EXPECT_EQ(props[1].propIcon->actionByTag(GameJumpLayer::kWobbleTag), nullptr) << "locked props stay still";
+    save->activeProp(30, 1, false);   // another prop unlocked meanwhile
+    bar->showPropLight();
+    EXPECT_EQ(bar->getRotatingCount(), 3u);
+    EXPECT_NE(props[1].propIcon->actionByTag(GameJumpLayer::kWobbleTag), nullptr);
+    frames(10);
+    bar->stopAllRotateProps();
+    EXPECT_EQ(bar->getRotatingCount(), 0u);
+    for (const PropNum& slot : props) {
+        EXPECT_EQ(slot.propIcon->actionByTag(GameJumpLayer::kWobbleTag), nullptr);
+        EXPECT_FLOAT_EQ(slot.propIcon->rotation(), 0);
+    }
+
+    // Tapping a prop owned 0 times spends nothing.
+    const int clicks = countPlays("sound_menu1");
+    playUntilGo();
+    tap(bar->getPanelLayer()->convertToWorldSpace({370, 45}));
+    EXPECT_EQ(countPlays("sound_menu1"), clicks);
+    EXPECT_EQ(save->getPropNum(36), 0);
+}
+
+TEST_F(LevelScene, BossHpBar) {
+    GameMainShootLayer* layer = GameMainShootLayer::create();
+    ASSERT_NE(layer, nullptr);
+    layer->setMapRows(5);
+    ASSERT_NE(layer->addBubble(BubbleBoss1, 1, 5), nullptr);
+    ASSERT_TRUE(layer->getISBossMap());
+    layer->addTopBar();
+    ProgressBar* hp = layer->getBossHpBar();
+    ASSERT_NE(hp, nullptr);
+    scene = GameScene::create();
+    Director::instance().runWithScene(scene);
+    scene->addChild(layer);
+    frames(70);
+    EXPECT_FLOAT_EQ(hp->percentage(), 100.0f) << "the bar fills in 1 s";
+    layer->updateBossHp(37, 120);
+    frames(70);
+    EXPECT_FLOAT_EQ(hp->percentage(), 31.0f) << "30.83 rounded up";
+}
