@@ -743,18 +743,23 @@ int effectValue(StrengthEffect effect) { return Session::sharedSession()->getStr
 void GameScene::processBomb(Postion p) {
     burstQueue_.clear();
     GameMainShootLayer* board = mainLayer_;
-    HeldBubbles blast(SpecialBubbleRules::bombBlast(*board, p, effectValue(StrengthEffectBomb)));
+    std::vector<BubbleSprite*> blast = SpecialBubbleRules::bombBlast(*board, p, effectValue(StrengthEffectBomb));
     TweenUtil::bombEffect(centerMarkLayer_, board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(p)));
+    destroyBubbles(blast, true);
+}
+
+void GameScene::destroyBubbles(const std::vector<BubbleSprite*>& list, bool spareStones) {
+    HeldBubbles held(list);
     int counter = 0;
-    for (BubbleSprite* b : blast.list()) {
-        if (board->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
+    for (BubbleSprite* b : held.list()) {
+        if (mainLayer_->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
         const BubbleType kind = b->bubbleType;
         if (BubbleTypeUtil::isKey(kind)) {
             keyDeal();
-            break;
+            return;
         }
         if (BubbleTypeUtil::isBoss(kind)) processBoss();
-        else if (!BubbleTypeUtil::isStone(kind)) removeTargetBubble(b, ScoreLink, counter);
+        else if (!(spareStones && BubbleTypeUtil::isStone(kind))) removeTargetBubble(b, ScoreLink, counter);
     }
 }
 
@@ -853,24 +858,14 @@ void GameScene::deepSeaBomb() {
 void GameScene::deepSeaBombImp(float) {
     isShoot_ = false;
     isFalling_ = true;
-    HeldBubbles cleared(SpecialBubbleRules::energyList(*mainLayer_));
+    std::vector<BubbleSprite*> cleared = SpecialBubbleRules::energyList(*mainLayer_);
     const size_t visible = mainLayer_->getVisualAreaBubble().size();
     if (visible >= 2) {
         keepLinkStatus(true);
         TweenUtil::linkEffect(centerMarkLayer_, mainLayer_->getVisualAreaBubble().front()->convertToWorldSpace(),
                               int(visible));
     }
-    int counter = 0;
-    for (BubbleSprite* b : cleared.list()) {
-        if (mainLayer_->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
-        const BubbleType kind = b->bubbleType;
-        if (BubbleTypeUtil::isKey(kind)) {
-            keyDeal();
-            break;
-        }
-        if (BubbleTypeUtil::isBoss(kind)) processBoss();
-        else removeTargetBubble(b, ScoreLink, counter);
-    }
+    destroyBubbles(cleared, false);
 }
 
 void GameScene::waveBall() {

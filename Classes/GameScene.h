@@ -235,6 +235,9 @@ protected:
     void SteelFadeOutEnd(Node* bubble);
     void processIce();
     void processBomb(Postion position);
+    // A blast or clearing, in list order: the key wins and ends it, a boss is hit, stones stay
+    // when spared, everything else is removed and scored with one counter.
+    void destroyBubbles(const std::vector<BubbleSprite*>& list, bool spareStones);
     void processBoss();
     void processKey();
     void processDown(BubbleSprite* down);
