@@ -37,7 +37,9 @@ int runHeadless(Application& app, const DesktopOptions& options) {
     for (int i = 0; i < frames && !director.ended(); ++i) {
         // Only the last frame is drawn: drawing changes nothing, and bots run faster.
         if (renderer && i == frames - 1) director.setRenderer(renderer.get());
+        if (options.beforeFrame) options.beforeFrame();
         director.mainLoopStep();
+        if (options.finished && options.finished()) break;
     }
     int status = 0;
     if (renderer) {
@@ -60,8 +62,10 @@ public:
             logLine("no video: %s", SDL_GetError());
             return false;
         }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Orbflick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   options.height, flags);
         if (!window_) {
             logLine("no window: %s", SDL_GetError());
             return false;
@@ -117,7 +121,7 @@ private:
 int runWindow(Application& app, const DesktopOptions& options) {
     Window window;
     if (!window.open(options)) return 1;
-    AudioService::instance().openDevice();
+    if (!options.mute) AudioService::instance().openDevice();
     Director& director = Director::instance();
     director.setRenderer(window.renderer());
     if (!app.launched()) {
@@ -131,11 +135,15 @@ int runWindow(Application& app, const DesktopOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     int shot = 0;  // 1 written, -1 failed
+    auto queueTouch = [&](TouchPhase phase, Vec2 at) {
+        director.queueTouch(phase, at);
+        if (options.touchSeen) options.touchSeen(phase, at);
+    };
     auto background = [&](bool away) {
         if (away == inBackground) return;
         inBackground = away;
         if (away) {
-            if (touching) director.queueTouch(TouchPhase::Cancelled, Vec2());
+            if (touching) queueTouch(TouchPhase::Cancelled, Vec2());
             touching = false;
             app.enteredBackground();
         } else {
@@ -163,26 +171,27 @@ int runWindow(Application& app, const DesktopOptions& options) {
                 case SDL_KEYDOWN:
                     if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                                               event.key.keysym.sym == SDLK_AC_BACK)) {
+                        if (options.backSeen) options.backSeen();
                         DesktopHost::raiseExitRequest();
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && !touching && window.toDesign(event.button.x, event.button.y, at)) {
                         touching = true;
-                        director.queueTouch(TouchPhase::Began, at);
+                        queueTouch(TouchPhase::Began, at);
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (touching) {
                         window.toDesign(event.motion.x, event.motion.y, at);
-                        director.queueTouch(TouchPhase::Moved, at);
+                        queueTouch(TouchPhase::Moved, at);
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && touching) {
                         touching = false;
                         window.toDesign(event.button.x, event.button.y, at);
-                        director.queueTouch(TouchPhase::Ended, at);
+                        queueTouch(TouchPhase::Ended, at);
                     }
                     break;
                 default:
@@ -196,13 +205,16 @@ int runWindow(Application& app, const DesktopOptions& options) {
         // the back buffer's content is undefined).
         bool shootNow = !options.screenshot.empty() && options.frames >= 0 && frames == options.frames - 1;
         if (shootNow) window.renderer()->setPresents(false);
-        director.mainLoopStep(std::min(dt, 0.1f));  // a stall does not become one huge step
+        if (options.beforeFrame) options.beforeFrame();
+        if (options.fixedStep) director.mainLoopStep();
+        else director.mainLoopStep(std::min(dt, 0.1f));  // a stall does not become one huge step
         ++frames;
         if (shootNow) {
             shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
             window.renderer()->setPresents(true);
             SDL_RenderPresent(window.renderer()->sdl());
         }
+        if (options.finished && options.finished()) break;
         // Vsync paces the loop where it exists; otherwise hold to the frame interval.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
         double wait = director.frameInterval() - spent;

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+
 class Application;
 
 struct DesktopOptions {
@@ -17,6 +20,16 @@ struct DesktopOptions {
     int frames = -1;              // frames to run; -1 = until the director ends (window) / 120 (headless)
     std::string screenshot;       // PNG of the last frame ("" = none)
     int width = 480, height = 800;  // window or headless surface, pixels
+    bool fullscreen = false;      // window: the whole desktop, letterboxed
+    bool mute = false;            // window: no audio device is opened
+    bool fixedStep = false;       // window: every frame is 1/60 s whatever the real time took
+    // Run before every frame (queued input goes into that frame): replays and bots feed it.
+    std::function<void()> beforeFrame;
+    // True ends the run; asked after every frame.
+    std::function<bool()> finished;
+    // Told of every touch the window queued and every back key it raised (recording).
+    std::function<void(TouchPhase, Vec2)> touchSeen;
+    std::function<void()> backSeen;
 };
 
 class DesktopHost {

@@ -4,79 +4,91 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "DemoApplication.h"
+#include "GameDriver.h"
 #include "HostBridge.h"
+#include "PlayerOptions.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/resources/FileUtil.h"
 
-#ifdef ORBFLICK_HAS_GAME
-#include "GameApplication.h"
-#endif
-
 namespace {
-const char* kUsage =
-    "usage: orbflick [options]\n"
-    "  --help             this text\n"
-    "  --headless         no window: fixed 1/60 s frames, no sound\n"
-    "  --frames N         stop after N frames (headless default 120)\n"
-    "  --screenshot FILE  write the last frame as a PNG\n"
-    "  --save-dir DIR     where the save file and logs go (default: the user's data directory)\n"
-    "  --resources DIR    where data/ and res/ are looked up first\n"
-    "  --size WxH         window or headless picture size in pixels (default 480x800)\n"
-    "  --demo             the engine demo scene, headless, with a screenshot (demo.png)\n";
+constexpr int kUntilTheEnd = 60 * 60 * 30;  // frames: half an hour of play
 
-bool parseInt(const char* text, int& out) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (!end || *end || value < 0 || value > 100000000) return false;
-    out = int(value);
-    return true;
+// An installed player finds data/ and res/ beside its binary (bin/../share/orbflick), wherever
+// the tree was installed to; the build's own share directory and the source tree stay behind.
+void addInstalledResources() {
+    char* base = SDL_GetBasePath();
+    if (!base) return;
+    std::string dir = std::string(base) + "../share/orbflick";
+    SDL_free(base);
+    FileUtil::instance().addSearchPathFront(dir);
+}
+
+// Settings that follow from the flags taken together.
+void settle(PlayerOptions& options) {
+    DesktopOptions& desktop = options.desktop;
+    DriverSettings& driver = options.driver;
+    if (options.demo) {
+        desktop.headless = true;
+        if (desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
+    }
+    // A repeatable run takes 1/60 s per frame in a window too, and its clock follows the frames.
+    const bool repeatable = driver.hasClock || !driver.record.empty() || !driver.replay.empty();
+    desktop.fixedStep = repeatable;
+    driver.clockFollowsFrames = desktop.headless || repeatable;
+    driver.endWithLevel = desktop.headless;
+}
+
+int play(PlayerOptions& options) {
+    GameDriver driver;
+    std::string error;
+    addInstalledResources();
+    settle(options);
+    if (!driver.start(options.driver, error)) {
+        std::fprintf(stderr, "orbflick: %s\n", error.c_str());
+        return 2;
+    }
+    // Headless, a level (also one a replay brought) or a replay runs to its end unless a frame
+    // count is given.
+    DesktopOptions& desktop = options.desktop;
+    if (desktop.headless && desktop.frames < 0 && (driver.settings().level > 0 || !options.driver.replay.empty()))
+        desktop.frames = kUntilTheEnd;
+
+    // The back key asks the game (its exit dialog); with no handler set, the program ends.
+    DesktopHost::setExitRequest([] {
+        if (!HostBridge::requestExit()) Director::instance().end();
+    });
+    desktop.beforeFrame = [&driver] { driver.beforeFrame(); };
+    desktop.finished = [&driver] { return driver.finished(); };
+    desktop.touchSeen = [&driver](TouchPhase phase, Vec2 at) { driver.touchSeen(phase, at); };
+    desktop.backSeen = [&driver] { driver.backSeen(); };
+
+    std::unique_ptr<Application> app =
+        options.demo ? std::make_unique<DemoApplication>() : driver.makeApplication(std::make_unique<DemoApplication>());
+    int status = DesktopHost::run(*app, desktop);
+    driver.stop();
+    app.reset();
+    if (status != 0) return status;
+    return driver.status();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    DesktopOptions options;
-    bool demo = false;
-    std::string saveDir, resources;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--demo") {
-            demo = true;
-        } else if (arg == "--frames" && hasValue) {
-            if (!parseInt(argv[++i], options.frames)) {
-                std::fprintf(stderr, "orbflick: --frames wants a whole number, not \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--save-dir" && hasValue) {
-            saveDir = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            resources = argv[++i];
-        } else if (arg == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 || options.width < 1 ||
-                options.height < 1 || options.width > 8192 || options.height > 8192) {
-                std::fprintf(stderr, "orbflick: --size wants WIDTHxHEIGHT, not \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else {
-            std::fprintf(stderr, "orbflick: unknown or incomplete option \"%s\"\n%s", arg.c_str(), kUsage);
-            return 2;
-        }
+    PlayerOptions options;
+    std::string error;
+    if (!parsePlayerOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "orbflick: %s\n%s", error.c_str(), kPlayerUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kPlayerUsage, stdout);
+        return 0;
     }
 
     logLine("orbflick %s", ORBFLICK_VERSION);
@@ -86,28 +98,7 @@ int main(int argc, char** argv) {
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
-
-    FileUtil& files = FileUtil::instance();
-    if (!resources.empty()) files.addSearchPathFront(resources);
-    if (!saveDir.empty() && !files.setWritableDir(saveDir)) return 1;
-
-    if (demo) {
-        options.headless = true;
-        if (options.screenshot.empty()) options.screenshot = files.writablePath("demo.png");
-    }
-    // The back key asks the game (its exit dialog); with no handler set, the program ends.
-    DesktopHost::setExitRequest([] {
-        if (!HostBridge::requestExit()) Director::instance().end();
-    });
-
-    std::unique_ptr<Application> app;
-#ifdef ORBFLICK_HAS_GAME
-    app = std::make_unique<GameApplication>();
-#else
-    app = std::make_unique<DemoApplication>();
-#endif
-    int status = DesktopHost::run(*app, options);
-    app.reset();
+    int status = play(options);
     AudioService::instance().shutdown();
     TTF_Quit();
     IMG_Quit();

@@ -1,0 +1,20 @@
+#pragma once
+// The player's command line.
+#include <string>
+
+#include "GameDriver.h"
+#include "engine/platform/DesktopHost.h"
+
+struct PlayerOptions {
+    DesktopOptions desktop;
+    DriverSettings driver;
+    bool help = false;
+    bool demo = false;   // the engine's demo scene instead of the game
+    float scale = 1;     // window (or headless picture) size in multiples of 480 x 800
+    bool sizeGiven = false;
+};
+
+extern const char* const kPlayerUsage;
+
+// False with a message naming the bad argument.
+bool parsePlayerOptions(int argc, char** argv, PlayerOptions& options, std::string& error);
