@@ -58,8 +58,8 @@ TEST_F(PowerScene, StonesSurviveTheBlastAndTheKeyEndsIt) {
     EXPECT_EQ(boardRows(1).front(), "1 1 1 . 28 . . 1 1");
     EXPECT_EQ(scene->getScoreData().getScore(), 300);
 
-    // The key third in the list wins the level: the blast scored the two before it and never
-    // reached (1,4).
+    // The key third in the list wins the level: the blast scored the two before it (200 of its
+    // own; what winning adds is the key rule's) and never reached (1,4).
     restart();
     makeBoard({"1 1 1 3 1 1 40 1 1"});
     fire(BubbleBomb, kStraightUp);
@@ -156,15 +156,19 @@ TEST_F(PowerScene, SteelDestroysWhatItTouchesUntilTheTopOfTheMap) {
     }
 }
 
-TEST_F(PowerScene, TheKeyStopsTheSteelShotOnTheNextFrame) {
-    makeBoard({kTopRow, ". . . . 40 . . . ."});
-    lowerBoard(300);
-    fire(BubbleSteel, kStraightUp);
-    // The key at (2,5), 408 up, is met at 380; the shot ends one frame later.
-    EXPECT_FLOAT_EQ(steelFadeHeight(), 420);
-    ASSERT_TRUE(runTurn());
-    EXPECT_EQ(boardRows(1).front(), kTopRow);
-    EXPECT_EQ(countPlays("sound_ballHitArrowBombClack"), 1);
+TEST_F(PowerScene, AKeyOrABossStopsTheSteelShotOnTheNextFrame) {
+    for (const char* stopper : {". . . . 40 . . . .", ". . . . 101 . . . ."}) {
+        restart();
+        makeBoard({kTopRow, stopper});
+        lowerBoard(300);
+        fire(BubbleSteel, kStraightUp);
+        // (2,5), 408 up, is met at 380; the shot ends one frame later, fading with the tip.
+        EXPECT_FLOAT_EQ(steelFadeHeight(), 420) << stopper;
+        EXPECT_EQ(steelTips(), 1) << stopper;
+        ASSERT_TRUE(runTurn()) << stopper;
+        // It touched only the stopper; what the hit does to it is the key's or the boss's rule.
+        EXPECT_EQ(countPlays("sound_ballHitArrowBombClack"), 1) << stopper;
+    }
 }
 
 TEST_F(PowerScene, EnergyClearsTheLowestFiveRows) {
