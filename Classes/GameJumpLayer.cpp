@@ -228,11 +228,14 @@ void GameJumpLayer::resetShootSelf(BubbleType kind) {
 }
 
 void GameJumpLayer::shootSelfAnimation(float angle) {
-    if (gunSprite) gunSprite->setRotation(angle);
+    if (!gunSprite) return;
+    gunSprite->stopAllActions();   // aiming wins over a turn back still under way
+    gunSprite->setRotation(angle);
 }
 
 void GameJumpLayer::shootSelfAnimation(float angle, Callback<Node*> callback) {
     if (!gunSprite) return;
+    gunSprite->stopAllActions();   // a new turn replaces one still under way
     if (callback) gunSprite->runAction(Sequence::create({RotateTo::create(kAimTurnTime, angle), CallBack::create(callback)}));
     else gunSprite->runAction(RotateTo::create(kAimTurnTime, angle));
 }

@@ -145,6 +145,7 @@ void GameScene::onTouchMoved(const Touch& touch) {
     Vec2 p = touch.location;
     if (p.y <= shootStart_.y) return;
     float angle = getPointerAngle(shootStart_.x, shootStart_.y, p.x, p.y);
+    if (jumpLayer_) jumpLayer_->shootSelfAnimation(angle);
     updateLoadedBubbleAngle(angle);
 }
 
@@ -183,7 +184,8 @@ void GameScene::shootTo(Vec2 p) {
 
 // The shooter turns to the angle in 0.05 s; the launch follows the turn. A new turn replaces one
 // still under way.
-void GameScene::turnShooter(float) {
+void GameScene::turnShooter(float angle) {
+    if (jumpLayer_) jumpLayer_->shootSelfAnimation(angle, {});
     unschedule(makeCallback(this, &GameScene::shooterTurned));
     scheduleOnce(makeCallback(this, &GameScene::shooterTurned), kTurnTime);
 }
@@ -203,6 +205,7 @@ void GameScene::shootToCallBack() {
     loadedBubble_ = nullptr;
     isShoot_ = true;
     updateRunnigBubbleRoute();
+    if (jumpLayer_) jumpLayer_->showLightSprite(false);
 }
 
 void GameScene::updateLoadedBubbleAngle(float angle) {

@@ -254,3 +254,32 @@ TEST_F(LevelScene, BossHpBar) {
     frames(70);
     EXPECT_FLOAT_EQ(hp->percentage(), 31.0f) << "30.83 rounded up";
 }
+
+TEST(FlowRules, CannonLightFrames) {
+    const std::pair<BubbleType, int> cases[] = {
+        {BubbleType(1), 1}, {BubbleType(8), 8}, {BubbleBlackStone, 35}, {BubbleType(9), 9}, {BubbleBomb, 9},
+    };
+    for (const auto& [kind, frame] : cases) EXPECT_EQ(GameJumpLayer::lightFrameNumber(kind), frame) << int(kind);
+}
+
+TEST_F(LevelScene, TheCannonFollowsTheAimAndShowsTheLoadedColour) {
+    startLevel();
+    GameJumpLayer* bar = scene->getPropsBar();
+    EXPECT_FALSE(bar->getLightSprite()->isVisible()) << "dark until a bubble is loaded";
+    playUntilGo();
+    ASSERT_TRUE(runUntil([bar] { return bar->getLightSprite()->isVisible(); }, 60));
+
+    const Vec2 aim{400, 500};
+    Director::instance().queueTouch(TouchPhase::Began, {300, 400});
+    frames(1);
+    Director::instance().queueTouch(TouchPhase::Moved, aim);
+    frames(1);
+    const float angle = GameScene::getPointerAngle(scene->getShootStartX(), scene->getShootStartY(), aim.x, aim.y);
+    EXPECT_FLOAT_EQ(bar->getGunSprite()->rotation(), angle);
+    Director::instance().queueTouch(TouchPhase::Ended, aim);
+    ASSERT_TRUE(runUntil([this] { return scene->getIsShoot(); }, 30));
+    EXPECT_FALSE(bar->getLightSprite()->isVisible()) << "the loaded bubble has left";
+    ASSERT_TRUE(runUntil([this, bar] { return !scene->getIsShoot() && bar->getLightSprite()->isVisible(); }, 300));
+    frames(10);
+    EXPECT_FLOAT_EQ(bar->getGunSprite()->rotation(), 0) << "upright again for the next bubble";
+}
