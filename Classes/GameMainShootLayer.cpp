@@ -161,13 +161,14 @@ bool GameMainShootLayer::removeBubble(BubbleSprite* bubble) {
 void GameMainShootLayer::addSpriteToBatchNode(BubbleSprite* bubble) {
     if (!bubble) return;
     if (batch_) batch_->addChild(bubble);
-    else mapLayer_->addChild(bubble);
+    // A picture from another sheet (a second boss on a map) is drawn on the map layer instead.
+    if (!bubble->parent()) mapLayer_->addChild(bubble);
 }
 
 void GameMainShootLayer::removeSpriteFromBatchNode(BubbleSprite* bubble) {
     if (!bubble) return;
-    if (batch_) batch_->removeChild(bubble);
-    else mapLayer_->removeChild(bubble);
+    if (bubble->parent() == mapLayer_) mapLayer_->removeChild(bubble);
+    else if (batch_) batch_->removeChild(bubble);
 }
 
 void GameMainShootLayer::addMarkSprite(Node* sprite, int z, int tag) {

@@ -140,14 +140,28 @@ TEST_F(MapScene, TheFirstKeyMakesAKeyMapAndASecondIsAnOrdinaryBubble) {
 }
 
 TEST_F(MapScene, TheFirstBossMakesABossMap) {
+    // Boss pictures come from a sheet of their own, which the board's batch does not draw.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 52, 52, 32, SDL_PIXELFORMAT_RGBA32);
+    Texture* bossSheet = TextureCache::instance().add("test/boss-sheet.png", surface);
+    SpriteFrameCache::instance().addFrame("301.png", SpriteFrame::create(bossSheet, Rect(0, 0, 52, 52)));
+
     LeveMapData map;
     map.lines = 5;
-    map.levBalls = {1, 101, 1, 0, 201};
+    map.levBalls = {1, 101, 1, 0, 301};
     board->loadSpriteByMapData(map);
     EXPECT_TRUE(board->getISBossMap());
     ASSERT_NE(board->getBoss(), nullptr);
     EXPECT_EQ(board->getBoss(), board->getBall(1, 2));
-    EXPECT_EQ(board->getBall(1, 5)->parent(), static_cast<Node*>(board->getBatchNode()));
+    // The second boss is an ordinary bubble; its picture cannot join the batch, so it is drawn
+    // on the map layer rather than lost.
+    BubbleSprite* second = board->getBall(1, 5);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->parent(), board->getMapLayer());
+    second->retain();
+    EXPECT_TRUE(board->removeBubble(1, 5));
+    EXPECT_EQ(second->parent(), nullptr);
+    EXPECT_EQ(board->getBall(1, 5), nullptr);
+    second->release();
 }
 
 TEST_F(MapScene, TheSceneKeepsItsLevelsMapAndServesItsShotList) {
