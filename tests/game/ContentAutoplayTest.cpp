@@ -1,0 +1,117 @@
+// The autoplay bot's shot choice (tools/autoplay/ShotChooser.h) on boards made by hand in a real
+// level scene: the chosen shot is the one the game then plays out, it goes for bursts, and
+// choosing leaves the real scene and the random generator untouched.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../../tools/autoplay/ShotChooser.h"
+#include "../scenario/ShotScene.h"
+#include "ContentData.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+class ContentAutoplay : public ShotScene {
+protected:
+    std::vector<int> kinds() const {
+        std::vector<int> out;
+        for (BubbleSprite* b : board->getAllBalls()) out.push_back(b ? int(b->bubbleType) : 0);
+        return out;
+    }
+    // Fires the plan in the real scene and plays the turn out.
+    bool play(const autoplay::ShotPlan& plan) {
+        scene->shootTo(plan.target);
+        return runTurn();
+    }
+    autoplay::ShotChooser chooser;
+};
+}  // namespace
+
+TEST_F(ContentAutoplay, ChosenShotBurstsTheReachableGroupAndScoresWhatItForetold) {
+    makeBoard({"1 1 1 1 1 1 1 1 1", "1 1 1 3 3 1 1 1 1"});
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_GT(plan.angle, 15.0f);
+    EXPECT_LT(plan.angle, 165.0f);
+    EXPECT_GE(plan.removed, 3);
+    EXPECT_GT(plan.score, 0);
+    ASSERT_TRUE(play(plan));
+    for (int k : kinds()) EXPECT_NE(k, 3) << "the group of 3 is still on the board";
+    EXPECT_EQ(scene->getScoreData().getScore(), plan.score);
+}
+
+TEST_F(ContentAutoplay, ChoosingLeavesTheRealSceneAndTheRandomSequenceAlone) {
+    makeBoard({"1 2 1 2 1 2 1 2 1", "2 1 2 1 2 1 2 1 2", "1 1 . . . . . 2 2"});
+    BubbleSprite* loaded = scene->putShootBubble(BubbleType(2));
+    ASSERT_NE(loaded, nullptr);
+    std::vector<int> before = kinds();
+    unsigned short seed[3] = {1, 2, 3};
+    seed48(seed);
+    double expected = drand48();
+    seed48(seed);
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    EXPECT_TRUE(plan.valid);
+    EXPECT_EQ(drand48(), expected);
+    EXPECT_EQ(kinds(), before);
+    EXPECT_EQ(scene->getScoreData().getScore(), 0);
+    EXPECT_EQ(scene->getLoadedBubble(), loaded);
+    EXPECT_FALSE(scene->getIsShoot());
+}
+
+TEST_F(ContentAutoplay, WithNothingToBurstTheShotStillLandsBesideItsColour) {
+    makeBoard({"1 1 1 1 1 1 1 1 1", "1 1 1 1 1 1 1 1 5"});
+    ASSERT_NE(scene->putShootBubble(BubbleType(5)), nullptr);
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_EQ(plan.removed, 0);
+    const unsigned count = board->countAllBalls();
+    ASSERT_TRUE(play(plan));
+    EXPECT_EQ(board->countAllBalls(), count + 1);
+    // The new 5 touches the old one.
+    int fives = 0;
+    for (int k : kinds()) fives += k == 5;
+    ASSERT_EQ(fives, 2);
+    BubbleSprite* old = board->getBall(2, 9);
+    ASSERT_NE(old, nullptr);
+    bool touching = false;
+    for (BubbleSprite* n : board->getAroundExistByPostion(2, 9)) touching = touching || n->bubbleType == 5;
+    EXPECT_TRUE(touching);
+}
+
+// The bot on a sample of shipped levels, from the first chapter to the last boss: each run either
+// wins or leaves no more than the goal and a few bubbles that cannot burst, so every sampled map
+// can be played down to its goal before the board reaches the fail line.
+TEST(ContentAutoplaySample, TheBotPlaysSampledLevelsDownToTheirGoal) {
+    const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
+    const content::Content& c = content::shipped();
+    ASSERT_TRUE(c.mapsRead);
+    std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
+                      "\" --levels 1,28,64,108 --runs 2 --max-seconds 300 2>/dev/null";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::map<int, int> runs;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        int level = 0, run = 0, score = 0, shots = 0, left = 0;
+        char result[16] = {0};
+        float seconds = 0;
+        if (std::sscanf(line, "level %d run %d: %15s score %d shots %d time %f s, %d bubbles left", &level, &run, result,
+                        &score, &shots, &seconds, &left) != 7) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        ++runs[level];
+        EXPECT_GT(shots, 0);
+        if (std::string(result) == "won") continue;
+        EXPECT_STREQ(result, "lost") << "the run neither ended nor was won";
+        EXPECT_LE(left, 3) << "the board reached the fail line with much still on it";
+        EXPECT_GT(score, 0);
+    }
+    pclose(out);
+    for (int level : {1, 28, 64, 108}) EXPECT_EQ(runs[level], 2) << "level " << level;
+}

@@ -1,0 +1,201 @@
+#pragma once
+// The autoplay bot's choice of a shot: every candidate angle is flown, in a second level scene
+// that is never on stage (the probe), through the game's own flight, meeting, landing, burst and
+// drop rules, on a copy of the real board. The shot that wins, or else removes the most (by the
+// game's own score), or else lands best, is chosen. The real scene, its board and the random
+// generator's state are left exactly as they were.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "BubbleTypeUtil.h"
+#include "GameCenterMarkLayer.h"
+#include "GameMainShootLayer.h"
+#include "GameScene.h"
+#include "engine/audio/AudioService.h"
+
+namespace autoplay {
+
+struct ShotPlan {
+    bool valid = false;  // a shot can be fired
+    float angle = 90;    // degrees, 90 straight up, below 90 to the right
+    Vec2 target;         // a point on that line, for GameScene::shootTo
+    bool wins = false;   // the probe's shot reached the goal
+    int removed = 0;     // bubbles the shot took off the board (bursts and drops)
+    int score = 0;       // points the shot earned
+    double value = -1e18;
+    bool swap = false;   // fire the prepare bubble instead (swap first)
+};
+
+class ShotChooser {
+public:
+    ShotChooser() = default;
+    ~ShotChooser() {
+        if (probe_) probe_->release();
+    }
+    ShotChooser(const ShotChooser&) = delete;
+    ShotChooser& operator=(const ShotChooser&) = delete;
+
+    // Angles tried, from straight up outwards, in steps of `step` degrees.
+    void setAngleStep(float step) { step_ = step; }
+
+    // The best shot for the real scene's loaded bubble (and, when `considerSwap`, its prepare
+    // bubble). Invalid when nothing is loaded.
+    ShotPlan choose(GameScene* real, bool considerSwap = true) {
+        ShotPlan best;
+        if (!real || !real->getLoadedBubble()) return best;
+        RandomState keep;
+        if (!ensureProbe()) return best;
+        best = bestFor(real, real->getLoadedBubble()->bubbleType);
+        if (considerSwap && real->getPrepareBubble() && !best.wins && ensureProbe()) {
+            ShotPlan other = bestFor(real, real->getPrepareBubble()->bubbleType);
+            // Swap only for a clear gain: the swap costs the glide time.
+            if (other.valid && (other.wins > best.wins || (other.wins == best.wins && other.value > best.value + 50))) {
+                best = other;
+                best.swap = true;
+            }
+        }
+        return best;
+    }
+
+private:
+    // A probe whose turn cannot end at once (a special kind's rule still under way), or that
+    // reached the goal or stopped, cannot fly again: a fresh one comes with the next flight.
+    void dropProbe() {
+        probe_->release();
+        probe_ = nullptr;
+    }
+
+    bool ensureProbe() {
+        if (!probe_) {
+            probe_ = GameScene::create();
+            if (probe_) probe_->retain();
+        }
+        return probe_ != nullptr;
+    }
+
+    // The 48-bit generator's state, saved on construction and put back on destruction.
+    struct RandomState {
+        unsigned short saved[3];
+        RandomState() {
+            unsigned short probe[3] = {0x330E, 0, 0};
+            unsigned short* old = seed48(probe);
+            std::copy(old, old + 3, saved);
+            seed48(saved);
+        }
+        ~RandomState() { seed48(saved); }
+    };
+
+    static Vec2 pointAt(const GameScene* scene, float angle) {
+        const double rad = double(angle) * M_PI / 180.0;
+        return {scene->getShootStartX() + float(100.0 * std::cos(rad)), scene->getShootStartY() + float(100.0 * std::sin(rad))};
+    }
+
+    // The probe's board becomes a copy of the real one: rows, position and every bubble. Only
+    // the cells that differ are changed, so the boss and the key (the probe plays the same map)
+    // keep their places on the map layer.
+    void copyBoard(GameScene* real) {
+        GameMainShootLayer* from = real->getMainShootLayer();
+        GameMainShootLayer* to = probe_->getMainShootLayer();
+        if (to->getRows() != from->getRows()) to->setMapRows(from->getRows());
+        to->getMarkLayer()->removeAllChildren();
+        probe_->getCenterMarkLayer()->removeAllChildren();
+        to->setHeadMarkHeight(from->getHeadMarkHeight());
+        to->setPosition(from->position());
+        const std::vector<BubbleSprite*> want = from->getAllBalls();
+        const std::vector<BubbleSprite*> have = to->getAllBalls();
+        for (size_t i = 0; i < std::max(want.size(), have.size()); ++i) {
+            BubbleSprite* w = i < want.size() ? want[i] : nullptr;
+            BubbleSprite* h = i < have.size() ? have[i] : nullptr;
+            if (w && h && w->bubbleType == h->bubbleType) continue;
+            if (h) to->removeBubble(h);
+            if (w) to->addBubble(w->bubbleType, w->indexRow, w->indexColumn);
+        }
+    }
+
+    // Lets the probe's turn run to its end at once: the burst, the drops and the burst sequence
+    // that the level would play out over the next frames.
+    void settle() {
+        probe_->lastDelLinkBubs();
+        for (int i = 0; i < 2000 && probe_->getIsShoot(); ++i) probe_->seqDelSchedule(0);
+    }
+
+    // Same-colour neighbours of a cell on the probe's board (for shots that burst nothing).
+    int sameColourAround(unsigned row, unsigned column, BubbleType kind) const {
+        int n = 0;
+        GameMainShootLayer* board = probe_->getMainShootLayer();
+        for (BubbleSprite* b : board->getAroundExistByPostion(row, column)) {
+            n += BubbleTypeUtil::getMulColorSplit(b->bubbleType) == BubbleTypeUtil::getMulColorSplit(kind);
+        }
+        return n;
+    }
+
+    ShotPlan fly(GameScene* real, BubbleType kind, float angle) {
+        ShotPlan plan;
+        plan.angle = angle;
+        plan.target = pointAt(real, angle);
+        if (!ensureProbe()) return plan;
+        copyBoard(real);
+        probe_->keepLinkStatus(false);  // each trial shot is a first burst, not a combo of the last
+        GameMainShootLayer* board = probe_->getMainShootLayer();
+        const int scoreBefore = probe_->getScoreData().getScore();
+        const int countBefore = int(board->countAllBalls());
+        if (!probe_->putShootBubble(kind)) return plan;
+        probe_->shootTo(plan.target);
+        if (!probe_->getLoadedBubble()) return plan;
+        probe_->shootToCallBack();
+        for (int i = 0; i < 600 && probe_->getRunningBubble(); ++i) probe_->updateRunnigBubbleRoute();
+        if (probe_->getRunningBubble()) return plan;  // never met anything
+        // The cell the shot took: occupied on the probe, empty on the real board.
+        unsigned landedRow = 0, landedColumn = 0;
+        const std::vector<BubbleSprite*> cells = board->getAllBalls();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] && !real->getMainShootLayer()->getBall(unsigned(i + 1))) {
+                landedRow = cells[i]->indexRow;
+                landedColumn = cells[i]->indexColumn;
+                break;
+            }
+        }
+        const int around = landedRow ? sameColourAround(landedRow, landedColumn, kind) : 0;
+        settle();
+        plan.valid = true;
+        const bool stuck = probe_->getIsShoot();
+        plan.wins = probe_->getIsPass();
+        plan.score = probe_->getScoreData().getScore() - scoreBefore;
+        plan.removed = countBefore + (landedRow ? 1 : 0) - int(board->countAllBalls());
+        if (plan.wins) {
+            plan.value = 1e12;
+        } else if (plan.removed > 0) {
+            plan.value = 1e6 + plan.score + 100.0 * plan.removed;
+        } else {
+            // Nothing burst: land beside the own colour, and high rather than low.
+            plan.value = 1000.0 * around - 10.0 * landedRow;
+        }
+        if (stuck || probe_->getIsEnd() || probe_->getIsPause()) dropProbe();
+        return plan;
+    }
+
+    ShotPlan bestFor(GameScene* real, BubbleType kind) {
+        ShotPlan best;
+        const float step = step_ > 0 ? step_ : 1;
+        std::vector<float> angles = {90};
+        for (float d = step; 90 - d > 15.5f; d += step) {
+            angles.push_back(90 - d);
+            angles.push_back(90 + d);
+        }
+        for (float a : angles) {
+            ShotPlan p = fly(real, kind, a);
+            if (p.valid && p.value > best.value) best = p;
+            if (best.wins) break;
+        }
+        if (probe_) copyBoard(real);  // leave the probe like the real board, nothing in flight
+        AudioService::instance().clearRecords();
+        return best;
+    }
+
+    GameScene* probe_ = nullptr;
+    float step_ = 1;
+};
+
+}  // namespace autoplay
