@@ -1,8 +1,11 @@
 #include "ChapterScene.h"
 
+#include "ChapterLayer.h"
 #include "ChapterSceneManager.h"
+#include "ChapterStrengthLayer.h"
 #include "GameAudioEngine.h"
 #include "GameScene.h"
+#include "PopLayerFactory.h"
 #include "Session.h"
 #include "StrengthData.h"
 #include "TweenUtil.h"
@@ -10,6 +13,12 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Widget.h"
+
+namespace {
+constexpr float kDimOpacity = 0.5f;
+constexpr int kDialogPriority = 0;
+}  // namespace
 
 ChapterScene* ChapterScene::create() { return initAndAutorelease(new ChapterScene()); }
 
@@ -28,16 +37,37 @@ bool ChapterScene::init() {
 }
 
 void ChapterScene::initBackground() {
+    WidgetGroup* group = WidgetGroup::create();
+    addChild(group);
     if (Sprite* background = Sprite::createWithFile("res/bg/main_bg.jpg")) {
         background->setPosition({gameState_->getScreenWidth() / 2, gameState_->getScreenHeight() / 2});
-        addChild(background);
+        group->addChild(background);
     }
 }
 
-void ChapterScene::initDisplayView() {}
+bool ChapterScene::isGridShown() const { return chapterLayer && PopLayerFactory::isPopUp(chapterLayer); }
 
-void ChapterScene::showStrendthWindow() { strendthWindowRequested = true; }
-void ChapterScene::hideStrendthWindow() { strendthWindowRequested = false; }
+bool ChapterScene::isStrendthWindowShown() const { return strengthLayer && PopLayerFactory::isPopUp(strengthLayer); }
+
+void ChapterScene::initDisplayView() {
+    if (isGridShown()) return;
+    chapterLayer = ChapterLayer::create();
+    if (!chapterLayer) return;
+    PopLayerFactory::addPopUp(this, chapterLayer, PopLayerFactory::ModeScaleIn, true, kDimOpacity, kDialogPriority);
+    TweenUtil::snowy(this);
+}
+
+void ChapterScene::showStrendthWindow() {
+    if (isStrendthWindowShown()) return;
+    strengthLayer = ChapterStrengthLayer::create();
+    if (!strengthLayer) return;
+    PopLayerFactory::addPopUp(this, strengthLayer, PopLayerFactory::ModeScaleIn, true, kDimOpacity, kDialogPriority);
+}
+
+void ChapterScene::hideStrendthWindow() {
+    if (isStrendthWindowShown()) PopLayerFactory::removePopUp(strengthLayer);
+    strengthLayer = nullptr;
+}
 
 void ChapterScene::onEnter() {
     BaseScene::onEnter();

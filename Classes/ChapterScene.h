@@ -1,9 +1,11 @@
 #pragma once
-// The chapter screen: the background of the level grid and the booster window, and the handling
-// of ChapterSceneManager's requests each time it comes on stage. This form carries the routes
-// the level screen takes back to it (start the level again, open the booster window, show the
-// grid); the grid and the booster window themselves are hosted here once they exist.
+// The chapter screen: the background, the level grid and the booster dialog over it, and the
+// handling of ChapterSceneManager's requests each time it comes on stage (start the level again,
+// open the booster dialog, show the grid).
 #include "BaseScene.h"
+
+class ChapterLayer;
+class ChapterStrengthLayer;
 
 class ChapterScene : public BaseScene {
 public:
@@ -25,9 +27,14 @@ public:
     void startGame();
     void addHPCallbackHandler();
 
-    bool isStrendthWindowRequested() const { return strendthWindowRequested; }
+    ChapterLayer* getChapterLayer() const { return chapterLayer; }
+    ChapterStrengthLayer* getStrengthLayer() const { return strengthLayer; }
+    // The level grid / the booster dialog is on screen.
+    bool isGridShown() const;
+    bool isStrendthWindowShown() const;
 
 protected:
     ChapterScene();
-    bool strendthWindowRequested = false;
+    ChapterLayer* chapterLayer = nullptr;           // not owned: the dialog host holds it
+    ChapterStrengthLayer* strengthLayer = nullptr;  // not owned
 };

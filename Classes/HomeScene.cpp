@@ -1,7 +1,16 @@
 #include "HomeScene.h"
 
+#include "HomeBackgroundLayer.h"
+#include "LeftHandBar.h"
+#include "PopLayerFactory.h"
+#include "ResouceManager.h"
 #include "Session.h"
-#include "engine/scene/Sprite.h"
+#include "SettingDialog.h"
+#include "SplashScene.h"
+#include "TopLayer.h"
+#include "TweenUtil.h"
+#include "Util.h"
+#include "engine/ui/Menu.h"
 
 HomeScene* HomeScene::create() { return initAndAutorelease(new HomeScene()); }
 
@@ -11,13 +20,27 @@ HomeScene::~HomeScene() { Session::sharedSession()->exitHome(); }
 
 bool HomeScene::init() {
     if (!BaseScene::init()) return false;
+    ResouceManager::sharedResouceManager()->preloadPlistTX();
     initDisplayView();
+    TweenUtil::snowy(this);
     return true;
 }
 
 void HomeScene::initDisplayView() {
-    if (Sprite* map = Sprite::createWithFile("res/bg/map_bg.jpg")) {
-        map->setPosition({gameState_->getScreenWidth() / 2, gameState_->getScreenHeight() / 2});
-        addChild(map, 0, 1);
+    mapLayer = HomeBackgroundLayer::create();
+    if (mapLayer) addChild(mapLayer, 0, kMapTag);
+    if (Menu* settings = Util::createMenuByFrameName("setBtn.png", "setBtn.png",
+                                                     makeCallback(this, &HomeScene::setttingCallBack), kMenuPriority)) {
+        settings->setPosition({430, 40});
+        addChild(settings);
     }
+    if (LeftHandBar* bar = LeftHandBar::create()) addChild(bar);
+    if (TopLayer* top = TopLayer::create()) addChild(top);
 }
+
+void HomeScene::setttingCallBack(Ref*) {
+    if (SettingDialog* dialog = SettingDialog::create())
+        PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeScaleIn, true, 0.5f, -1000);
+}
+
+std::string HomeScene::getTargetPlatform() { return SplashScene::getTargetPlatform(); }

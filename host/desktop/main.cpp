@@ -19,6 +19,7 @@
 
 namespace {
 constexpr int kUntilTheEnd = 60 * 60 * 30;  // frames: half an hour of play
+constexpr int kDemoFrames = 300;            // five seconds: the splash, then the first real screen
 
 // An installed player finds data/ and res/ beside its binary (bin/../share/orbflick), wherever
 // the tree was installed to; the build's own share directory and the source tree stay behind.
@@ -36,6 +37,7 @@ void settle(PlayerOptions& options) {
     DriverSettings& driver = options.driver;
     if (options.demo) {
         desktop.headless = true;
+        if (desktop.frames < 0) desktop.frames = kDemoFrames;
         if (desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
     }
     // A repeatable run takes 1/60 s per frame in a window too, and its clock follows the frames.
@@ -69,8 +71,7 @@ int play(PlayerOptions& options) {
     desktop.touchSeen = [&driver](TouchPhase phase, Vec2 at) { driver.touchSeen(phase, at); };
     desktop.backSeen = [&driver] { driver.backSeen(); };
 
-    std::unique_ptr<Application> app =
-        options.demo ? std::make_unique<DemoApplication>() : driver.makeApplication(std::make_unique<DemoApplication>());
+    std::unique_ptr<Application> app = driver.makeApplication(std::make_unique<DemoApplication>());
     int status = DesktopHost::run(*app, desktop);
     driver.stop();
     app.reset();

@@ -1,0 +1,36 @@
+#include "GameApplication.h"
+
+#include "ExitDialog.h"
+#include "GameAudioEngine.h"
+#include "HostBridge.h"
+#include "SplashScene.h"
+#include "StaticData.h"
+#include "UsageStatistics.h"
+#include "engine/audio/AudioService.h"
+#include "engine/base/Director.h"
+#include "engine/net/Analytics.h"
+
+bool GameApplication::launched() {
+    Director& director = Director::instance();
+    director.setFrameInterval(kFrameInterval);
+    // Fixed-width fit: 480 units fill the screen's width, the visible height follows its shape.
+    director.setDesignWidth(kDesignWidth);
+    Analytics::instance().attachDriver();
+    UsageStatistics::startSession(StaticData::sharedStaticData()->getChannel());
+    HostBridge::setExitHandler([] { nativeExitApp(); });
+    director.runWithScene(SplashScene::scene());
+    return true;
+}
+
+void GameApplication::enteredBackground() {
+    Director::instance().pause();
+    UsageStatistics::enterBackground();
+    // Straight on the audio service: music that is switched off is paused all the same.
+    AudioService::instance().pauseMusic();
+}
+
+void GameApplication::enteringForeground() {
+    Director::instance().resume();
+    UsageStatistics::enterForeground();
+    GameAudioEngine::sharedEngine()->resumeBackgroundMusic();
+}

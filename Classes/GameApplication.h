@@ -1,0 +1,16 @@
+#pragma once
+// The game's application object: sets the engine up once launching has finished, starts the
+// usage-analytics session, hooks the host's back key to the exit dialog and runs the splash.
+// Going to the background stops the frame loop and the music; coming back resumes them.
+#include "engine/base/Application.h"
+
+class GameApplication : public Application {
+public:
+    static constexpr float kDesignWidth = 480;
+    static constexpr float kDesignHeight = 800;
+    static constexpr double kFrameInterval = 1.0 / 60.0;   // seconds
+
+    bool launched() override;
+    void enteredBackground() override;
+    void enteringForeground() override;
+};

@@ -1,0 +1,150 @@
+// The home map's chapter buttons, the scroll to the reached chapter, opening a chapter or the
+// notice naming the missing stars; the level grid's cards and its start of a level.
+#include "MetaFixture.h"
+
+#include "ChapterLayer.h"
+#include "ChapterScene.h"
+#include "GameScene.h"
+#include "HomeBackgroundLayer.h"
+#include "HomeScene.h"
+#include "NotEnoughStarDialog.h"
+#include "NumberLabelSprite.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+
+using metatest::MetaTest;
+
+namespace {
+class ChapterMapTest : public MetaTest {
+protected:
+    HomeBackgroundLayer* homeOnStage() {
+        HomeScene* home = HomeScene::create();
+        Director::instance().runWithScene(home);
+        frames(1);
+        return home->getMapLayer();
+    }
+};
+}  // namespace
+
+TEST_F(ChapterMapTest, ReachedChaptersAreOpenAndOnlyTheActiveOneIsMarked) {
+    progressTo(19, 3, 2);   // the furthest level lies in chapter 3
+    HomeBackgroundLayer* map = homeOnStage();
+    for (int chapter = 1; chapter <= kChapters; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        Button* button = map->getChapterButton(chapter);
+        ASSERT_NE(button, nullptr);
+        const bool reachable = chapter <= 3;
+        EXPECT_EQ(button->isBright(), reachable);
+        EXPECT_EQ(map->getChapterLabel(chapter)->opacity(), reachable ? 255 : 90);
+        EXPECT_EQ(button->childByTag(HomeBackgroundLayer::kMarkerTag) != nullptr, chapter == 3);
+    }
+    // A locked chapter's tap does nothing: it has no handler.
+    map->btnCallBack(map->getChapterButton(5), WidgetTouch::Ended);
+    frames(40);
+    EXPECT_NE(running<HomeScene>(), nullptr);
+    EXPECT_EQ(Session::sharedSession()->getSelectedLargeLevel(), 1);
+}
+
+TEST_F(ChapterMapTest, ScrollsToTheActiveChapterOnce) {
+    struct Case {
+        int level;
+        float percent;
+    } ends[] = {{1, 100}, {kChapters * kLevelsPerChapter - 3, 0}};
+    for (const Case& c : ends) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        restart();
+        progressTo(c.level, 3, kChapters);
+        HomeBackgroundLayer* map = homeOnStage();
+        float percent = -1;
+        ASSERT_TRUE(map->targetPercent(WriteData::instance()->getActiveLargeLevelID(), percent));
+        EXPECT_FLOAT_EQ(percent, c.percent);
+        frames(200);   // the 3 s scroll is over
+        EXPECT_NEAR(map->getScrollView()->percentVertical(), c.percent, 0.5f);
+    }
+}
+
+TEST_F(ChapterMapTest, OpensAChapterWhoseRuleHoldsAndReplacesTheMap) {
+    struct Case {
+        const char* what;
+        int level, stars, openChapter, tapped;
+    } cases[] = {
+        {"no requirement", 5, 0, 1, 1},
+        {"opened once before, stars no longer matter", 19, 0, 3, 3},
+        {"enough stars in the chapter before", 19, 3, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        progressTo(c.level, c.stars, c.openChapter);
+        HomeBackgroundLayer* map = homeOnStage();
+        map->btnCallBack(map->getChapterButton(c.tapped), WidgetTouch::Ended);
+        EXPECT_EQ(metatest::openDialog<NotEnoughStarDialog>(), nullptr);
+        ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 60));
+        EXPECT_EQ(running<ChapterScene>()->getChapterLayer()->getChapterId(), c.tapped);
+        EXPECT_GE(WriteData::instance()->getOpenLargeID(), c.tapped);
+    }
+}
+
+TEST_F(ChapterMapTest, MissingStarsShowTheNoticeWhoseCloseShowsThePreviousGrid) {
+    progressTo(19, 2, 2);   // chapter 3 asks for 24; chapter 2 holds 18
+    HomeBackgroundLayer* map = homeOnStage();
+    map->btnCallBack(map->getChapterButton(3), WidgetTouch::Ended);
+    NotEnoughStarDialog* notice = metatest::openDialog<NotEnoughStarDialog>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getMessageLabel()->string(), "Collect 6 more stars to open this chapter");
+    map->btnCallBack(map->getChapterButton(3), WidgetTouch::Ended);   // a second tap: still one
+    EXPECT_EQ(metatest::countOpenDialogs<NotEnoughStarDialog>(), 1);
+    EXPECT_EQ(WriteData::instance()->getOpenLargeID(), 2);
+    notice->closeCallBackHandler(nullptr);
+    ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 60));
+    EXPECT_EQ(running<ChapterScene>()->getChapterLayer()->getChapterId(), 2);
+}
+
+TEST_F(ChapterMapTest, GridCardsLockBeyondTheFurthestLevelAndStartWithALifeLeft) {
+    progressTo(12, 2, 2);
+    Session::sharedSession()->setSelectedLargeLevel(2);
+    ChapterScene* scene = ChapterScene::create();
+    Director::instance().runWithScene(scene);
+    frames(1);
+    ChapterLayer* grid = scene->getChapterLayer();
+    ASSERT_NE(grid, nullptr);
+    for (int id = 10; id <= 18; ++id) {
+        SCOPED_TRACE("level " + std::to_string(id));
+        ASSERT_NE(grid->getCard(id), nullptr);
+        EXPECT_EQ(grid->getCard(id)->isTouchEnabled(), id <= 12);
+    }
+    // No life left: the tap does nothing.
+    WriteData::instance()->x_HP = 0;
+    grid->chapterCallBack(grid->getCard(11), WidgetTouch::Ended);
+    frames(90);
+    EXPECT_EQ(running<GameScene>(), nullptr);
+    // One life: the level starts, without boosters, leaving none.
+    WriteData::instance()->x_HP = 1;
+    StrengthData::sharedStaticData()->addStrengthEffect(StrengthEffect(7), 10);
+    grid->chapterCallBack(grid->getCard(11), WidgetTouch::Ended);
+    ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+    EXPECT_EQ(WriteData::instance()->x_HP, 0);
+    EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), 11);
+    EXPECT_TRUE(StrengthData::sharedStaticData()->effects().empty());
+    EXPECT_EQ(Director::instance().sceneStackSize(), 2u);   // the chapter scene stays beneath
+    EXPECT_EQ(ChapterSceneManager::instance()->getChapterScene(), nullptr);
+}
+
+TEST_F(ChapterMapTest, BoosterButtonPicksTheFurthestOpenLevelOfTheChapter) {
+    struct Case {
+        int furthest, chapter, expected;
+    } cases[] = {{12, 2, 12}, {25, 2, 18}, {12, 3, 12}};   // all of chapter 3 locked: the furthest itself
+    for (const Case& c : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(c.chapter));
+        restart();
+        progressTo(c.furthest, 1, 3);
+        Session::sharedSession()->setSelectedLargeLevel(c.chapter);
+        ChapterScene* scene = ChapterScene::create();
+        Director::instance().runWithScene(scene);
+        frames(1);
+        scene->getChapterLayer()->strengthCallBack(nullptr, WidgetTouch::Ended);
+        EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), c.expected);
+        EXPECT_TRUE(scene->isStrendthWindowShown());
+    }
+}
