@@ -1,5 +1,6 @@
 #include "NumberLabelSprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -62,26 +63,57 @@ void NumberLabelSprite::setValue(int v) {
 }
 
 void NumberLabelSprite::updateLabelDisplay() {
-    removeAllChildren(true);
-    if (value < 0 || digitFormat.empty()) return;
+    if (value < 0 || digitFormat.empty()) {
+        removeAllChildren(true);
+        digitSprites.clear();
+        return;
+    }
 
-    std::vector<int> digits;   // least significant first
+    int digits[12];   // least significant first
+    int count = 0;
     int rest = value;
     do {
-        digits.push_back(rest % 10);
+        digits[count++] = rest % 10;
         rest /= 10;
     } while (rest > 0);
+
+    if (digitNames[0].empty()) {
+        for (int d = 0; d <= 9; ++d) {
+            char frameName[kMaxFormatLength + 16];
+            std::snprintf(frameName, sizeof frameName, digitFormat.c_str(), d);
+            digitNames[d] = frameName;
+        }
+    }
+
+    // Scores change many times a second: the digit sprites of the last value are kept when the
+    // number of digits stays, and only their pictures change.
+    const bool reuse = int(digitSprites.size()) == count && children().size() == digitSprites.size() &&
+                       std::equal(digitSprites.begin(), digitSprites.end(), children().begin());
+    if (!reuse) {
+        removeAllChildren(true);
+        digitSprites.clear();
+    }
 
     // Most significant first, each tagged with its place (0 = units).
     std::vector<Sprite*> sprites;
     float total = 0;
-    for (std::size_t place = digits.size(); place-- > 0;) {
-        char frameName[kMaxFormatLength + 16];
-        std::snprintf(frameName, sizeof frameName, digitFormat.c_str(), digits[place]);
-        Sprite* digit = Sprite::createWithFrameName(frameName);
-        if (!digit) continue;
+    for (int place = count; place-- > 0;) {
+        const std::string& frameName = digitNames[digits[place]];
+        Sprite* digit = nullptr;
+        if (reuse) {
+            digit = digitSprites[std::size_t(count - 1 - place)];
+            if (!digit->setFrameName(frameName)) {
+                digit->setVisible(false);
+                continue;
+            }
+            digit->setOpacity(255);
+        } else {
+            digit = Sprite::createWithFrameName(frameName);
+            if (!digit) continue;
+            addChild(digit, 0, place);
+            digitSprites.push_back(digit);
+        }
         digit->setVisible(false);
-        addChild(digit, 0, static_cast<int>(place));
         sprites.push_back(digit);
         total += digit->contentSize().width - static_cast<float>(digitSpacing);
     }

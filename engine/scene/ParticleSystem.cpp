@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/Renderer.h"
@@ -13,15 +14,23 @@
 #include "engine/base/Log.h"
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
-    PlistValue root;
-    if (!PlistValue::load(plistName, root)) return nullptr;
-    ParticleConfig config;
-    std::string error;
-    if (!ParticleConfig::read(root, FileUtil::directoryOf(plistName), config, error)) {
-        logLine("bad particle description %s: %s", plistName.c_str(), error.c_str());
-        return nullptr;
+    // Effects make an emitter for every bubble that bursts or drops: each description file is
+    // read once, by the file it resolves to, and its settings are reused from then on.
+    static std::unordered_map<std::string, ParticleConfig> known;
+    std::string path = FileUtil::instance().fullPath(plistName);
+    auto found = known.find(path);
+    if (path.empty() || found == known.end()) {
+        PlistValue root;
+        if (!PlistValue::load(plistName, root)) return nullptr;
+        ParticleConfig config;
+        std::string error;
+        if (!ParticleConfig::read(root, FileUtil::directoryOf(plistName), config, error)) {
+            logLine("bad particle description %s: %s", plistName.c_str(), error.c_str());
+            return nullptr;
+        }
+        found = known.emplace(path, std::move(config)).first;
     }
-    return createWithConfig(config);
+    return createWithConfig(found->second);
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
