@@ -152,3 +152,34 @@ TEST_F(BoardScene, BlackStoneSticksWithoutBursting) {
     play(blackOnBlack);
     EXPECT_EQ(countPlays("sound_ballHitBlack"), 1);
 }
+
+TEST_F(BoardScene, ADownBubbleHitDuringAFreezeDoesNotMoveTheBoard) {
+    // Every bubble is a down bubble, so any meeting hits one.
+    makeBoard({"41 41 41 41 41 41 41 41 41"});
+    // The supply refills the shooter here, so a turn is over once nothing flies.
+    auto flightOver = [this] {
+        int frames = 0;
+        for (; !scene->getIsShoot(); Director::instance().runFrames(1))
+            if (++frames > 60) return false;  // never launched
+        for (; scene->getIsShoot() || scene->getRunningBubble(); Director::instance().runFrames(1))
+            if (++frames > 600) return false;
+        return true;
+    };
+    // Let the level run its ready phase, so that the board descends.
+    scene->setIsReady(false);
+    runSeconds(1.2f);
+    ASSERT_TRUE(scene->getIsFalling());
+    fire(BubbleIce, kStraightUp);
+    ASSERT_TRUE(flightOver());
+    ASSERT_TRUE(scene->getIsIce());
+    const float frozenAt = board->position().y;
+
+    fire(BubbleBasic2, kStraightUp);
+    ASSERT_TRUE(flightOver());
+    EXPECT_EQ(board->countAllBalls(), 8u) << "one down bubble was hit";
+    EXPECT_FLOAT_EQ(scene->getSpeed(), 5.0f);
+    runSeconds(1.2f);  // the down effect is over, the freeze is not
+    EXPECT_TRUE(scene->getDropControl());
+    EXPECT_TRUE(scene->getIsIce());
+    EXPECT_FLOAT_EQ(board->position().y, frozenAt);
+}
