@@ -61,7 +61,7 @@ bool GameScene::init() {
     return true;
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() { releaseFlowDialogs(); }
 
 void GameScene::initProperties() {
     Session* session = Session::sharedSession();

@@ -212,6 +212,7 @@ protected:
     void start();
     // The level's flow.
     void initFlowProperties();
+    void releaseFlowDialogs();
     void initDisplayView();
     void initBackgroundLayer();
     void initMarkLayer();
@@ -318,7 +319,7 @@ protected:
     bool steelFirstHit_ = false;             // a key or boss may still stop the steel flight
 
     // The level's flow.
-    SuccessDialog* successDialog_ = nullptr;          // retained while open
-    NotEnoughStarDialog* notEnoughStarDialog_ = nullptr;
+    SuccessDialog* successDialog_ = nullptr;          // the last one opened, retained
+    NotEnoughStarDialog* notEnoughStarDialog_ = nullptr;  // the last one opened, retained
     int startTime_ = 0;                               // wall clock at the start, seconds
 };

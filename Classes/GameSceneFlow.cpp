@@ -94,11 +94,15 @@ int GameScene::getCompletePercent() const {
 
 Layer* GameScene::getJumpLayer() const { return jumpLayer_; }
 
+void GameScene::releaseFlowDialogs() {
+    assignRetained(successDialog_, static_cast<SuccessDialog*>(nullptr));
+    assignRetained(notEnoughStarDialog_, static_cast<NotEnoughStarDialog*>(nullptr));
+}
+
 void GameScene::initFlowProperties() {
     isReady_ = isFalling_ = isPause_ = isStop_ = isEnd_ = isPass_ = false;
     dropControl_ = speedLocked_ = isIce_ = false;
-    successDialog_ = nullptr;
-    notEnoughStarDialog_ = nullptr;
+    releaseFlowDialogs();
     baseSpeed_ = baseSpeedFor(levelId_, ChapterDataToJson::Instance()->getLastSmallID());
     speed_ = baseSpeed_;
     Session* session = Session::sharedSession();
@@ -336,7 +340,7 @@ void GameScene::popUpSuccessDailog() {
     jumpLayer_->showLightSprite(false);
     SuccessDialog* dialog = SuccessDialog::create();
     if (!dialog) return;
-    successDialog_ = dialog;
+    assignRetained(successDialog_, dialog);
     dialog->setRestartCallFunc(this, &GameScene::restartCallBack);
     dialog->setNextCallFunc(this, &GameScene::nextCallBack);
     dialog->setHomeCallFunc(this, &GameScene::homeCallBack);
@@ -377,7 +381,7 @@ void GameScene::nextCallBack() {
         if (notEnoughStarDialog_ && PopLayerFactory::isPopUp(notEnoughStarDialog_)) return;
         NotEnoughStarDialog* dialog = NotEnoughStarDialog::create();
         if (!dialog) return;
-        notEnoughStarDialog_ = dialog;
+        assignRetained(notEnoughStarDialog_, dialog);
         dialog->setStarNum(need - have);
         dialog->setCloseCallFunc(this, &GameScene::homeCallBackHandler);
         PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeScaleIn, true, kDialogOpacity,
@@ -389,8 +393,9 @@ void GameScene::nextCallBack() {
 }
 
 void GameScene::homeCallBackHandler() {
+    // Runs from the notice's own close button: the notice stays alive (held here) until the
+    // button's handler has finished.
     if (notEnoughStarDialog_) PopLayerFactory::removePopUp(notEnoughStarDialog_);
-    notEnoughStarDialog_ = nullptr;
     levelId_ -= 1;
     Session::sharedSession()->setSelectedSmallLevel(levelId_);
     ChapterSceneManager::showSelSmallChapter();
