@@ -82,10 +82,12 @@ bool GameDriver::start(const DriverSettings& settings, std::string& error) {
         }
         files.addSearchPathFront(settings_.resources);
     }
-    if (resourceRoot().empty()) {
+    const std::string root = resourceRoot();
+    if (root.empty()) {
         error = "no resource root found (none of the search paths holds data/gameConfig.txt); use --resources DIR";
         return false;
     }
+    logLine("resources: %s", root.c_str());
     if (!settings_.saveDir.empty() && !files.setWritableDir(settings_.saveDir)) {
         error = "cannot use \"" + settings_.saveDir + "\" as the save directory";
         return false;

@@ -23,7 +23,7 @@ const char* const kPlayerUsage =
     "                     every 60 frames, so the run repeats exactly\n"
     "  --record FILE      write every touch and back key to FILE\n"
     "  --replay FILE      play FILE's touches and keys back, frame by frame\n"
-    "  --demo             the game headless for 300 frames, with a screenshot (demo.png)\n"
+    "  --demo             headless, the bot plays level 1 for a minute; the last frame is demo.png\n"
     "exit status: 0 when done (a --level run: won), 1 when a --level run was lost or the game\n"
     "could not start, 2 for a bad command line or a missing resource root\n";
 

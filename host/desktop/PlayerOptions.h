@@ -9,7 +9,7 @@ struct PlayerOptions {
     DesktopOptions desktop;
     DriverSettings driver;
     bool help = false;
-    bool demo = false;   // the engine's demo scene instead of the game
+    bool demo = false;   // headless, the bot plays level 1, a screenshot at the end
     float scale = 1;     // window (or headless picture) size in multiples of 480 x 800
     bool sizeGiven = false;
 };

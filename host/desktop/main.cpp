@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kUntilTheEnd = 60 * 60 * 30;  // frames: half an hour of play
-constexpr int kDemoFrames = 300;            // five seconds: the splash, then the first real screen
+constexpr int kDemoFrames = 60 * 60;        // frames: a minute of play
 
 // An installed player finds data/ and res/ beside its binary (bin/../share/orbflick), wherever
 // the tree was installed to; the build's own share directory and the source tree stay behind.
@@ -35,8 +35,12 @@ void addInstalledResources() {
 void settle(PlayerOptions& options) {
     DesktopOptions& desktop = options.desktop;
     DriverSettings& driver = options.driver;
+    // The demo: the bot plays level 1 headless for a minute (or to the level's end), and the
+    // last frame is kept as demo.png.
     if (options.demo) {
         desktop.headless = true;
+        if (driver.level == 0) driver.level = 1;
+        driver.autoplay = true;
         if (desktop.frames < 0) desktop.frames = kDemoFrames;
         if (desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
     }
@@ -71,11 +75,12 @@ int play(PlayerOptions& options) {
     desktop.touchSeen = [&driver](TouchPhase phase, Vec2 at) { driver.touchSeen(phase, at); };
     desktop.backSeen = [&driver] { driver.backSeen(); };
 
+    // Built without the game, the engine's demo scene stands in.
     std::unique_ptr<Application> app = driver.makeApplication(std::make_unique<DemoApplication>());
     int status = DesktopHost::run(*app, desktop);
     driver.stop();
     app.reset();
-    if (status != 0) return status;
+    if (status != 0 || options.demo) return status;  // a demo's level need not end
     return driver.status();
 }
 }  // namespace
