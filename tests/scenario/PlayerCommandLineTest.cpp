@@ -1,0 +1,108 @@
+// The player's command line: help, refused flags, a missing resource root, screenshots, the
+// install tree.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <set>
+
+#include "PlayerRun.h"
+
+using namespace playertest;
+
+TEST(PlayerCommandLine, HelpListsEveryFlagAndExitsZero) {
+    Player player;
+    Outcome run = player.run({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* flag : {"--headless", "--frames", "--screenshot", "--level", "--save-dir", "--resources",
+                             "--autoplay", "--mute", "--fullscreen", "--scale", "--clock", "--record", "--replay"})
+        EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheirNameAndStatusTwo) {
+    Player player;
+    writeFile(player.path("not-a-log.txt"), "hello\n");
+    std::filesystem::create_directory(player.path("empty"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;  // in the error
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "12x"}, "12x"},
+        {{"--frames", "-1"}, "-1"},
+        {{"--level", "0"}, "--level"},
+        {{"--scale", "9"}, "--scale"},
+        {{"--scale", "nan"}, "--scale"},
+        {{"--clock", "soon"}, "--clock"},
+        {{"--size", "480x"}, "--size"},
+        {{"--record", "same.txt", "--replay", "same.txt"}, "same file"},
+        {{"--headless", "--replay", "missing.txt"}, "missing.txt"},
+        {{"--headless", "--replay", "not-a-log.txt"}, "not an input log"},
+        {{"--headless", "--resources", "/nonexistent/orbflick"}, "does not exist"},
+        {{"--headless", "--resources", "empty"}, "not a resource root"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = runIn(player.dir, playerPath(), c.args);
+        EXPECT_EQ(run.status, 2) << c.args.front();
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args.front() << ": " << run.err;
+    }
+}
+
+namespace {
+// Distinct colours among every 7th pixel: a blank or one-colour picture has one.
+std::size_t colours(SDL_Surface* picture) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<Uint32> seen;
+    const auto* pixels = static_cast<const Uint32*>(rgba->pixels);
+    const int stride = rgba->pitch / 4;
+    for (int y = 0; y < rgba->h; y += 7)
+        for (int x = 0; x < rgba->w; x += 7) seen.insert(pixels[y * stride + x]);
+    SDL_FreeSurface(rgba);
+    return seen.size();
+}
+}  // namespace
+
+TEST(PlayerCommandLine, ScreenshotIsAPictureOfTheAskedSize) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{"--level", "1", "--frames", "90"}, 480, 800},
+        {{"--level", "1", "--frames", "90", "--scale", "0.5"}, 240, 400},
+        {{"--frames", "90", "--size", "600x900"}, 600, 900},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        std::vector<std::string> args = {"--headless", "--save-dir", player.dir, "--screenshot", "shot.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome run = player.run(args);
+        ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;  // a level run that has not ended says 1
+        SDL_Surface* picture = IMG_Load(player.path("shot.png").c_str());
+        ASSERT_NE(picture, nullptr) << IMG_GetError();
+        EXPECT_EQ(picture->w, c.width);
+        EXPECT_EQ(picture->h, c.height);
+        EXPECT_GT(colours(picture), 50u) << "the picture is (nearly) blank";
+        SDL_FreeSurface(picture);
+    }
+}
+
+#ifdef ORBFLICK_CMAKE
+TEST(PlayerCommandLine, InstalledPlayerFindsItsResourcesBesideItself) {
+    Player player;
+    const std::string prefix = player.path("prefix");
+    Outcome install = runIn(player.dir, ORBFLICK_CMAKE, {"--install", ORBFLICK_BINARY_DIR, "--prefix", prefix});
+    ASSERT_EQ(install.status, 0) << install.err;
+    for (const char* file : {"bin/orbflick", "share/orbflick/data/gameConfig.txt", "share/orbflick/res/img/balls.png",
+                             "share/applications/orbflick.desktop", "share/icons/hicolor/64x64/apps/orbflick.png"})
+        EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
+    EXPECT_NE(readFile(prefix + "/share/applications/orbflick.desktop").find("Exec=orbflick"), std::string::npos);
+
+    Outcome run = runIn(player.dir, prefix + "/bin/orbflick",
+                    {"--headless", "--frames", "30", "--save-dir", player.path("save"), "--screenshot", "shot.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("resources: " + prefix + "/bin/../share/orbflick/"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(player.path("shot.png")));
+}
+#endif
