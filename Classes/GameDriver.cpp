@@ -113,7 +113,7 @@ bool GameDriver::start(const DriverSettings& settings, std::string& error) {
     return true;
 }
 
-std::unique_ptr<Application> GameDriver::makeApplication(std::unique_ptr<Application> fallback) {
+std::unique_ptr<Application> GameDriver::makeApplication([[maybe_unused]] std::unique_ptr<Application> fallback) {
     std::unique_ptr<Application> app;
 #ifdef ORBFLICK_HAS_GAME
     app = std::make_unique<GameApplication>();

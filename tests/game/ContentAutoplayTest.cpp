@@ -1,11 +1,11 @@
-// The autoplay bot's shot choice (tools/autoplay/ShotChooser.h) on boards made by hand in a real
+// The autoplay bot's shot choice (ShotChooser) on boards made by hand in a real
 // level scene: the chosen shot is the one the game then plays out, it goes for bursts, and
 // choosing leaves the real scene and the random generator untouched.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "../../tools/autoplay/ShotChooser.h"
+#include "ShotChooser.h"
 #include "../scenario/ShotScene.h"
 #include "ContentData.h"
 

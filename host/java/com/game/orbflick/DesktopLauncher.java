@@ -113,10 +113,10 @@ public final class DesktopLauncher {
             running = nativeFrame();
             frame++;
         }
-        boolean pressedBack = false;
+        int backAt = -1;
         if (running) {
             HostBridge.nativeExitApp();   // the back key
-            pressedBack = true;
+            backAt = frame;
             for (int i = 0; running && i < o.grace; i++) {
                 running = nativeFrame();
                 frame++;
@@ -126,8 +126,8 @@ public final class DesktopLauncher {
             System.err.println("launcher: cannot write " + o.screenshot);
         }
         int status = nativeStop();
-        System.out.println("launcher: " + frame + " frames" + (pressedBack ? ", back key pressed" : "")
-                + (running ? ", the game did not end" : ", the game ended"));
+        System.out.println("launcher: " + (backAt >= 0 ? "back key after " + backAt + " frames, " : "")
+                + (running ? "the game did not end" : "the game ended after " + frame + " frames"));
         return running ? 1 : status;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The autoplay bot's choice of a shot: every candidate angle is flown, in a second level scene
-// that is never on stage (the probe), through the game's own flight, meeting, landing, burst and
-// drop rules, on a copy of the real board. The shot that wins, or else removes the most (by the
+// The autoplay bot's choice of a shot (tools/autoplay and the player's bot use it): every
+// candidate angle is flown, in a second level scene that is never on stage (the probe), through
+// the game's own flight, meeting, landing, burst and drop rules, on a copy of the real board. The shot that wins, or else removes the most (by the
 // game's own score), or else lands best, is chosen. The real scene, its board and the random
 // generator's state are left exactly as they were.
 #include <algorithm>
