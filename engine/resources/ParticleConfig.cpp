@@ -3,6 +3,8 @@
 #include "engine/resources/FileUtil.h"
 #include "engine/resources/Plist.h"
 
+#include <algorithm>
+
 namespace {
 ParticleColor readColor(const PlistValue& root, const std::string& prefix, float fallback) {
     ParticleColor c;
@@ -27,8 +29,9 @@ bool ParticleConfig::read(const PlistValue& root, const std::string& folder, Par
         out.texture = folder + out.texture;
     }
     out.duration = get("duration", 0);
-    out.maxParticles = int(get("maxParticles", 100));
-    if (out.maxParticles < 0) out.maxParticles = 0;
+    // Kept to what an emitter can hold; NaN and negative counts give none.
+    double most = root["maxParticles"].number(100);
+    out.maxParticles = most >= 0 ? int(std::min(most, double(kMostParticles))) : 0;
     out.emissionRate = get("emissionRate", 0);
     out.life = get("life", 0);
     out.lifeVariance = get("lifeVariance", 0);

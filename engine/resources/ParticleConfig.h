@@ -10,6 +10,7 @@ struct ParticleColor {
 };
 
 struct ParticleConfig {
+    static constexpr int kMostParticles = 100000;  // larger "maxParticles" values are cut to this
     std::string texture;         // resource name of the particle picture ("" = a plain square)
     float duration = -1;         // seconds the emitter runs; -1 = forever
     int maxParticles = 100;      // particles alive at once

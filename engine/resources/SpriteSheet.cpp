@@ -2,6 +2,17 @@
 
 #include "engine/resources/Plist.h"
 
+#include <cmath>
+
+namespace {
+// A pixel measure as a whole number; false for NaN and for values no picture can have.
+bool pixels(double value, int& out) {
+    if (!std::isfinite(value) || value < -1e8 || value > 1e8) return false;
+    out = int(value);
+    return true;
+}
+}  // namespace
+
 bool SpriteSheet::read(const PlistValue& root, SpriteSheet& out, std::string& error) {
     out = SpriteSheet();
     if (!root.isDict()) {
@@ -28,18 +39,23 @@ bool SpriteSheet::read(const PlistValue& root, SpriteSheet& out, std::string& er
         }
         SheetFrameRecord frame;
         frame.name = name;
-        frame.x = int(entry["x"].number());
-        frame.y = int(entry["y"].number());
-        frame.width = int(entry["width"].number());
-        frame.height = int(entry["height"].number());
-        if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0) {
+        bool sized = pixels(entry["x"].number(), frame.x) && pixels(entry["y"].number(), frame.y) &&
+                     pixels(entry["width"].number(), frame.width) &&
+                     pixels(entry["height"].number(), frame.height);
+        if (!sized || frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0) {
             error = "frame \"" + name + "\" has an empty or negative rectangle";
             return false;
         }
-        frame.offsetX = float(entry["offsetX"].number());
-        frame.offsetY = float(entry["offsetY"].number());
-        frame.sourceWidth = int(entry["sourceWidth"].number(frame.width));
-        frame.sourceHeight = int(entry["sourceHeight"].number(frame.height));
+        double offsetX = entry["offsetX"].number(), offsetY = entry["offsetY"].number();
+        if (!pixels(entry["sourceWidth"].number(frame.width), frame.sourceWidth) ||
+            !pixels(entry["sourceHeight"].number(frame.height), frame.sourceHeight) ||
+            !std::isfinite(offsetX) || !std::isfinite(offsetY) || std::fabs(offsetX) > 1e8 ||
+            std::fabs(offsetY) > 1e8) {
+            error = "frame \"" + name + "\" has a size or offset out of range";
+            return false;
+        }
+        frame.offsetX = float(offsetX);
+        frame.offsetY = float(offsetY);
         out.frames.push_back(frame);
     }
     return true;

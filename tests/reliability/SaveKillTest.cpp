@@ -1,0 +1,167 @@
+// The save file survives the game being killed at any moment of a save, and a disk that is
+// full: writeData.txt always reads completely, and holds either the state before the save that
+// was cut off or the state after it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JsonUtil.h"
+#include "WriteData.h"
+#include "engine/resources/FileUtil.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-savekill-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) + "/" : std::string();
+}
+
+// Save number n is recognisable in every field it touches, so a file mixing two saves is caught.
+std::string nicknameFor(unsigned n) {
+    std::string name = "save " + std::to_string(n) + " ";
+    while (name.size() < 6000) name += char('a' + n % 26);  // a file of several blocks
+    return name;
+}
+
+void stamp(WriteData& save, unsigned n) {
+    save.x_userid = int(n);
+    save.x_gold = int(n % 99999);
+    save.x_nickname = nicknameFor(n);
+}
+
+// The save number held by the file, or -1 when it does not read completely or mixes saves.
+long savedNumber(const std::string& path) {
+    std::string text = readFile(path);
+    WriteData save;
+    if (text.empty() || !JsonUtil::readJsonStr(text.c_str(), save)) return -1;
+    unsigned n = unsigned(save.x_userid);
+    if (save.x_gold != int(n % 99999) || save.x_nickname != nicknameFor(n)) return -1;
+    return long(n);
+}
+
+// The game side: loads the save as the game does, then saves new states without pause and
+// reports each finished save's number on `report`. Never returns.
+[[noreturn]] void saveForever(int report) {
+    WriteData save;
+    if (!save.loadInfo()) _exit(3);
+    unsigned n = unsigned(save.x_userid);
+    for (;;) {
+        stamp(save, ++n);
+        if (!save.saveInfo()) _exit(4);
+        if (::write(report, &n, sizeof n) != sizeof n) _exit(5);
+    }
+}
+
+class SaveKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+        path = WriteData::savePath();
+        WriteData first;
+        stamp(first, 0);
+        ASSERT_TRUE(first.saveInfo());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string dir, path;
+};
+
+TEST_F(SaveKill, KilledAtRandomMomentsTheFileHoldsTheStateBeforeOrAfterTheCutSave) {
+    std::mt19937 random(18);
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    long before = savedNumber(path);
+    ASSERT_EQ(before, 0);
+    int cutMidway = 0;  // rounds where the file already held the save whose report was lost
+    for (int round = 0; round < 200; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            saveForever(pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": the saving process ended by itself with status " << status;
+
+        long reported = before;  // the last save the game finished and reported
+        unsigned n;
+        while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) reported = long(n);
+        ::close(pipeEnds[0]);
+
+        long held = savedNumber(path);
+        ASSERT_TRUE(held == reported || held == reported + 1)
+            << "round " << round << ": the file holds save " << held << " after save " << reported
+            << " was the last one reported";
+        if (held == reported + 1) ++cutMidway;
+        before = held;
+    }
+    // The rounds really did interrupt running saves, not only idle moments.
+    EXPECT_GT(before, 200);
+    std::printf("200 kills, %ld saves, %d killed after the rename and before the report\n", before, cutMidway);
+}
+
+// The game side of a full disk: no file may grow past `limit` bytes. Exit 0 when a small save
+// went through and a larger one was refused; 1 and 2 for the two ways that fails.
+[[noreturn]] void saveOnFullDisk(rlim_t limit) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG, as a full disk fails
+    rlimit fsize{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(5);
+    WriteData save;
+    if (!save.loadInfo()) _exit(3);
+    save.x_nickname = "a short name";
+    if (!save.saveInfo()) _exit(1);  // fits: the limit alone does not stop every save
+    stamp(save, 7);
+    save.x_nickname += std::string(20000, 'z');
+    if (save.saveInfo()) _exit(2);
+    _exit(0);
+}
+
+TEST_F(SaveKill, AFullDiskKeepsTheOldSave) {
+    std::string old = readFile(path);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) saveOnFullDisk(rlim_t(old.size() + 64));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: a small save failed, 2: a save past the limit was reported done";
+
+    std::string now = readFile(path);
+    WriteData save;
+    ASSERT_TRUE(JsonUtil::readJsonStr(now.c_str(), save));
+    EXPECT_EQ(save.x_nickname, "a short name");  // the last save that fitted
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+}  // namespace
