@@ -6,8 +6,8 @@
 #include "engine/scene/SpriteFrame.h"
 
 AnimationCache& AnimationCache::instance() {
-    static AnimationCache cache;
-    return cache;
+    static AnimationCache* cache = new AnimationCache;  // never destroyed, like the frame cache
+    return *cache;
 }
 
 void AnimationCache::add(const std::string& name, Animation* animation) {

@@ -9,8 +9,10 @@
 #include "engine/scene/SpriteFrame.h"
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    // Lives as long as the process and is never destroyed, so its frames stay reachable to the
+    // end instead of being cut loose by a destructor that would run after the renderer is gone.
+    static SpriteFrameCache* cache = new SpriteFrameCache;
+    return *cache;
 }
 
 bool SpriteFrameCache::addSheet(const std::string& plistName) {

@@ -7,8 +7,8 @@
 #include "engine/resources/FileUtil.h"
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    static TextureCache* cache = new TextureCache;  // never destroyed, like the frame cache
+    return *cache;
 }
 
 Texture* TextureCache::get(const std::string& name) {

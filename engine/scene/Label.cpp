@@ -21,7 +21,8 @@ bool fileExists(const std::string& path) {
 }
 
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Open fonts are kept for the whole process; the map is never destroyed.
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
     auto key = std::make_pair(path, size);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
