@@ -62,11 +62,20 @@ void ChapterScene::showStrendthWindow() {
     strengthLayer = ChapterStrengthLayer::create();
     if (!strengthLayer) return;
     PopLayerFactory::addPopUp(this, strengthLayer, PopLayerFactory::ModeScaleIn, true, kDimOpacity, kDialogPriority);
+    // Both dialogs' buttons take touches at the same priority, the grid's first: while the
+    // booster dialog covers it, the grid is hidden, so a tap meant for a booster cannot start a
+    // level beneath.
+    if (chapterLayer) chapterLayer->setVisible(false);
 }
 
 void ChapterScene::hideStrendthWindow() {
     if (isStrendthWindowShown()) PopLayerFactory::removePopUp(strengthLayer);
+    strendthWindowClosed();
+}
+
+void ChapterScene::strendthWindowClosed() {
     strengthLayer = nullptr;
+    if (chapterLayer) chapterLayer->setVisible(true);
 }
 
 void ChapterScene::onEnter() {

@@ -20,6 +20,8 @@ public:
     void initDisplayView();
     void showStrendthWindow();
     void hideStrendthWindow();
+    // The booster dialog has been taken down: the level grid beneath takes touches again.
+    void strendthWindowClosed();
     // Acts on the first request flag that is set: boosters, start, grid.
     void handleEntry();
     // Starts the selected level when a life is left.

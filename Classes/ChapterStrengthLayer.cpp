@@ -31,6 +31,7 @@
 
 namespace {
 constexpr float kMessageTime = 2;   // seconds
+constexpr int kMessageTag = 300;    // a new message replaces the one showing
 constexpr float kMessageFontSize = 28;
 const Color3 kMessageColor{107, 63, 1};
 const Color3 kMessageOutline{203, 62, 13};
@@ -158,6 +159,7 @@ void ChapterStrengthLayer::refreshStrengthList() {
     const std::vector<StrengthItem>& items = session->getGameConfig().strengthData;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (Layout* row = createListItemView(int(i), items[i])) list->addChild(row);
+    list->innerContainer()->doLayout();   // the rows' places now, not first at drawing
     list->jumpToTop();
 
     Button* close = Button::create("closeBtn.png", "closeBtn.png", "closeBtn.png", TextureSource::Frame);
@@ -280,7 +282,7 @@ void ChapterStrengthLayer::strengthCallBack(Widget* sender, WidgetTouch event) {
 }
 
 void ChapterStrengthLayer::showMessage(const std::string& text) {
-    TweenUtil::floatMsg(this, {240, 240}, text, "res/bg/fresh_bg.png", Node::kNoTag, kMessageTime, kMessageFontSize,
+    TweenUtil::floatMsg(this, {240, 240}, text, "res/bg/fresh_bg.png", kMessageTag, kMessageTime, kMessageFontSize,
                         kMessageColor, kMessageOutline);
 }
 
@@ -393,7 +395,15 @@ void ChapterStrengthLayer::close() {
     goldSpent = 0;
     if (refund != 0) WriteData::instance()->increaseGlod(refund, true);
     StrengthData::sharedStaticData()->clearStrengthEffect();
+    ChapterScene* scene = chapterScene();
     PopLayerFactory::removePopUp(this);
+    if (scene && scene->getStrengthLayer() == this) scene->strendthWindowClosed();
+}
+
+// The dialog hosts sit on the scene: the dialog's parent's parent, or its parent.
+ChapterScene* ChapterStrengthLayer::chapterScene() const {
+    Node* holder = parent() && parent()->parent() ? parent()->parent() : parent();
+    return dynamic_cast<ChapterScene*>(holder);
 }
 
 void ChapterStrengthLayer::selectChapterCallBack(Widget*, WidgetTouch event) {
@@ -471,8 +481,7 @@ void ChapterStrengthLayer::chapterCallBack(Widget* sender, WidgetTouch event) {
     if (event != WidgetTouch::Ended || !sender) return;
     GameAudioEngine::sharedEngine()->soundMenu1();
     session->setSelectedSmallLevel(sender->tag());
-    Node* holder = parent() && parent()->parent() ? parent()->parent() : parent();
-    ChapterScene* scene = dynamic_cast<ChapterScene*>(holder);
+    ChapterScene* scene = chapterScene();
     retain();   // closing may release the last hold on this dialog
     close();
     if (scene) scene->showStrendthWindow();

@@ -9,6 +9,7 @@
 
 #include "Dialog.h"
 
+class ChapterScene;
 class CheckBox;
 class Layout;
 class ScrollView;
@@ -72,6 +73,7 @@ public:
 protected:
     ChapterStrengthLayer() = default;
     void showMessage(const std::string& text);
+    ChapterScene* chapterScene() const;
     void buildPicker();
 
     CheckBox* lastBox = nullptr;

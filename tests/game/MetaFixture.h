@@ -106,6 +106,7 @@ protected:
 
     // The save data as a first launch finds it: no file, the defaults, then written.
     static WriteData* freshInstall() {
+        std::filesystem::remove(WriteData::savePath());
         WriteData* data = WriteData::instance();
         *data = WriteData();
         data->loadInfo();
