@@ -31,7 +31,8 @@ Session* Session::sharedSession() {
 }
 
 bool Session::init() {
-    Size window = Director::instance().windowSize();
+    // In design units: a window of any pixel size (a scaled or high-density one) is 480 wide.
+    Size window = Director::instance().designSize();
     screenWidth = window.width;
     screenHeight = window.height;
     bubbleScale = (window.width - 9) / 480;

@@ -44,16 +44,17 @@ TEST(SessionStartupChild, DISABLED_Start) {
     ASSERT_NE(dir, nullptr);
     FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
     FileUtil::instance().setWritableDir(dir);
-    Director::instance().setWindowSize(Size(489, 870));
+    Director::instance().setWindowSize(Size(960, 1700));  // two pixels per design unit
     // Whichever of the three is used first, the others are made on the way.
     std::string first = getenv("ORBFLICK_STARTUP_FIRST");
     if (first == "chapters") ChapterDataToJson::Instance();
     if (first == "save") WriteData::instance();
     Session* session = Session::sharedSession();
 
-    EXPECT_EQ(session->screenWidth, 489.0f);
-    EXPECT_EQ(session->screenHeight, 870.0f);
-    EXPECT_EQ(session->bubbleScale, 1.0f);
+    // The screen in design units, whatever the pixels.
+    EXPECT_EQ(session->screenWidth, 480.0f);
+    EXPECT_EQ(session->screenHeight, 850.0f);
+    EXPECT_EQ(session->bubbleScale, 0.98125f);
     EXPECT_EQ(session->bubbleWidth, 49.5f);
     EXPECT_EQ(session->bubbleHeight, 46.0f);
     EXPECT_EQ(session->getSelectedLargeLevel(), 1);
