@@ -283,3 +283,24 @@ TEST_F(LevelScene, TheCannonFollowsTheAimAndShowsTheLoadedColour) {
     frames(10);
     EXPECT_FLOAT_EQ(bar->getGunSprite()->rotation(), 0) << "upright again for the next bubble";
 }
+
+TEST_F(LevelScene, TheRewardsRowListsOnlyWhatThisPlayReachedFirst) {
+    struct Case {
+        int oldStars, newStars;
+        std::size_t elements;   // icons and labels in the row
+    };
+    // Level 1: two stars pay gold, bombs and steel; three stars gold and steel.
+    const Case cases[] = {{2, 2, 2}, {0, 2, 2 + 2 + 4}, {2, 3, 2 + 2 + 2}, {1, 3, 2 + 2 + 4}};
+    startLevel();
+    for (const Case& c : cases) {
+        Session::sharedSession()->oldStarNum = c.oldStars;
+        Session::sharedSession()->newStarNum = c.newStars;
+        SuccessDialog* dialog = SuccessDialog::create();
+        ASSERT_NE(dialog, nullptr);
+        Sprite* plate = dialog->getRewardPlate();
+        const std::size_t before = plate->childCount();
+        dialog->addPersets();
+        ASSERT_EQ(plate->childCount(), before + 1);
+        EXPECT_EQ(plate->children().back()->childCount(), c.elements) << c.oldStars << " -> " << c.newStars;
+    }
+}
