@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Boss.h"
 #include "BubbleTypeUtil.h"
+#include "Key.h"
 #include "Session.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -121,19 +123,25 @@ std::vector<BubbleSprite*> GameMainShootLayer::cast(const std::vector<BoardCell*
 BubbleSprite* GameMainShootLayer::addBubble(BubbleType type, unsigned row, unsigned column) {
     if (!grid_.validPostion(row, column)) return nullptr;
     Vec2 centre = getAbsolutePostion(row, column);
-    BubbleSprite* bubble = BubbleSprite::create(type, int(centre.x), int(centre.y), row, column);
-    if (!bubble) return nullptr;
+    const int x = int(centre.x), y = int(centre.y);
     // The first boss and the first key of a map make it a boss or key map and sit on the map
     // layer; a second one is an ordinary bubble with that picture.
+    BubbleSprite* bubble = nullptr;
     if (BubbleTypeUtil::isBoss(type) && !isBossMap_) {
+        Boss* boss = Boss::create(type, Session::sharedSession()->getSelectedLargeLevel(), x, y, row, column);
+        if (!boss) return nullptr;
         isBossMap_ = true;
-        boss_ = bubble;
+        boss_ = bubble = boss;
         mapLayer_->addChild(bubble);
     } else if (BubbleTypeUtil::isKey(type) && !isKeyMap_) {
+        Key* key = Key::create(type, x, y, row, column);
+        if (!key) return nullptr;
         isKeyMap_ = true;
-        key_ = bubble;
+        key_ = bubble = key;
         mapLayer_->addChild(bubble);
     } else {
+        bubble = BubbleSprite::create(type, x, y, row, column);
+        if (!bubble) return nullptr;
         addSpriteToBatchNode(bubble);
     }
     grid_.place(bubble, row, column);

@@ -152,6 +152,7 @@ void GameScene::onTouchMoved(const Touch& touch) {
 void GameScene::onTouchEnded(const Touch& touch) {
     Vec2 p = touch.location;
     if (p.y > kTitleBandY) return;
+    if (!dismissGuide(p)) return;
     if (isTouchShootPad(p)) {
         swapBubblePostion();
         return;
@@ -340,9 +341,9 @@ void GameScene::collision(Postion& p) {
     if (BubbleTypeUtil::isBomb(shot)) {
         processBomb(p);
     } else if (BubbleTypeUtil::isBoss(targetType)) {
-        processBoss();
+        processBoss(target);
     } else if (BubbleTypeUtil::isKey(targetType)) {
-        processKey();
+        processKey(target);
     } else if (targetType == BubbleDown) {
         processDown(target);
     } else if (!p.isNone()) {
@@ -553,16 +554,6 @@ void GameScene::keepLinkStatus(bool keep) {
 
 void GameScene::scheduleConTime(float) { speedLocked_ = false; }
 
-// ---------------------------------------------------------------------------------------------
-// The boss's and the key's rules, and winning through the key. They are called from the shot,
-// the landing and the special kinds at the moments those rules need; their bodies come with
-// those rules.
-
-void GameScene::processBoss() {}
-void GameScene::processKey() {}
-void GameScene::addGuide(int, const char*) {}
-void GameScene::removeGuide() {}
-
 // Where flying gold ends: the head-up display's gold icon. Until the display is on the scene the
 // coin flies to the top bar's left end.
 Vec2 GameScene::getGoldIconPostion() const {
@@ -659,6 +650,8 @@ void GameScene::loadShootBubbleCallback() {
     if (prepareBubble_) TweenUtil::toMove(prepareBubble_, jumpTime_, prepareStart_);
     jumpLayer_->showLightSprite(true);
     audio()->soundANextBubJump();
+    promptShootBall();
+    guide();
 }
 
 void GameScene::swapBubblePostion() {
@@ -758,10 +751,10 @@ void GameScene::destroyBubbles(const std::vector<BubbleSprite*>& list, bool spar
         if (mainLayer_->getBall(b->indexRow, b->indexColumn) != b) continue;  // gone meanwhile
         const BubbleType kind = b->bubbleType;
         if (BubbleTypeUtil::isKey(kind)) {
-            keyDeal();
+            keyDeal(b);
             return;
         }
-        if (BubbleTypeUtil::isBoss(kind)) processBoss();
+        if (BubbleTypeUtil::isBoss(kind)) processBoss(b);
         else if (!(spareStones && BubbleTypeUtil::isStone(kind))) removeTargetBubble(b, ScoreLink, counter);
     }
 }
@@ -824,12 +817,12 @@ void GameScene::processSteel() {
         audio()->soundBubSteelClack();
         const BubbleType kind = c->bubbleType;
         if (steelFirstHit_ && BubbleTypeUtil::isKey(kind)) {
-            processKey();
+            processKey(c);
             steelFirstHit_ = false;
             return;
         }
         if (steelFirstHit_ && BubbleTypeUtil::isBoss(kind)) {
-            processBoss();
+            processBoss(c);
             steelFirstHit_ = false;
             return;
         }

@@ -16,6 +16,7 @@
 #include "ScoreType.h"
 #include "engine/input/Touch.h"
 
+class Boss;
 class GameBackgroundLayer;
 class GameCenterMarkLayer;
 class GameJumpLayer;
@@ -184,7 +185,9 @@ public:
     void save();
     void sendMaxgateStatistics(int completePercent);
     void getStrengthItem();
-    void keyDeal();
+    // The key is taken or the boss is beaten (bubble: the key or the boss, may be null): the
+    // bubble flies off, every bubble left on the board is scored as dropped, the level is won.
+    void keyDeal(BubbleSprite* bubble = nullptr);
     void popUpSuccessDailog();
     void restart();
     void restartCallBack();
@@ -198,9 +201,41 @@ public:
     void changeGoldLabel();
     void OnEvent(Int2Type<0>, void* data, int extra) override;
     using EventHandlerHelper<0>::OnEvent;
+    // --- the boss ---
+    Boss* getBoss() const;
+    // At "GO" on a boss map, once: the boss takes its callbacks and starts its periodic spit.
+    void startupBoss();
+    // Once, when the boss has come into view: the level pauses for the entrance, then the
+    // great skills start.
+    void checkBossEntry();
+    void bossEntryEffectCallBack();
+    void bossSpitBallCallBack(BubbleType kind);
+    // One spat bubble next to a random bubble of the board (not while paused).
+    void bossSpitBall(BubbleType kind);
+    void bossGreatSkillCallBack(const std::vector<BubbleType>& batch);
+    // A batch of spat bubbles into the free cells of columns 4..8, from row 1 down.
+    void bossSkill(const std::vector<BubbleType>& batch);
+    void processBossDelyCallBack(float dt);
+    void bossSpitBallArrived(Node* bubble);
+    void bossSkillBallArrived(Node* bubble);
+
+    // --- the key and the guided prompts ---
+    // Once, when the key has come into view.
+    void keyEntry();
+    // Prop and new-kind prompts, every frame of the descent.
+    void promptNewBall();
+    // The shot prompt for the bubble just loaded.
+    void promptShootBall();
+    // Pauses the level under a picture dialog for the prompt; the prompt is never shown again.
+    void showPromptDialog(int kind, int id, bool flag = false);
+    // The next tutorial guide not yet seen.
+    void guide();
     // Guide arrows over the props bar and the board.
     void addGuide(int guideId, const char* arrowFile);
     void removeGuide();
+    bool isGuideShowing() const;
+    // A touch released at p while a guide shows: false when the touch is to be ignored.
+    bool dismissGuide(Vec2 p);
     int getStartTime() const { return startTime_; }
     SuccessDialog* getSuccessDialog() const { return successDialog_; }
     NotEnoughStarDialog* getNotEnoughStarDialog() const { return notEnoughStarDialog_; }
@@ -239,8 +274,8 @@ protected:
     // A blast or clearing, in list order: the key wins and ends it, a boss is hit, stones stay
     // when spared, everything else is removed and scored with one counter.
     void destroyBubbles(const std::vector<BubbleSprite*>& list, bool spareStones);
-    void processBoss();
-    void processKey();
+    void processBoss(BubbleSprite* boss);
+    bool processKey(BubbleSprite* key);
     void processDown(BubbleSprite* down);
     void downBallChangeSD(float dt);
     void deepSeaBombImp(float dt);

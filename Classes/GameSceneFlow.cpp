@@ -167,6 +167,7 @@ void GameScene::readyCallback(float) {
     loadShootBubble();
     backgroundLayer_->showWarnLine();
     touchLayer_->setTouchEnabled(true);
+    if (mainLayer_->getISBossMap()) startupBoss();
     isFalling_ = true;
 }
 
@@ -182,6 +183,9 @@ void GameScene::falling() {
     Vec2 at = mainLayer_->position();
     at.y -= speed_ * 0.5f;
     mainLayer_->setPosition(at);
+    keyEntry();
+    checkBossEntry();
+    promptNewBall();
 }
 
 void GameScene::checkDrop() {
@@ -264,15 +268,6 @@ void GameScene::clear() {
         }
         *bubble = nullptr;
     }
-}
-
-// The key is taken: the board empties and the level is won.
-void GameScene::keyDeal() {
-    if (isEnd_) return;
-    for (BubbleSprite* bubble : mainLayer_->getAllBalls())
-        if (bubble) mainLayer_->removeBubble(bubble);
-    isPass_ = true;
-    end();
 }
 
 void GameScene::scheduleStopTime(float) {
