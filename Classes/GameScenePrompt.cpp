@@ -147,6 +147,7 @@ void removeGuideNodes(Node* layer) {
 }  // namespace
 
 void GameScene::addGuide(int guideId, const char* arrowFile) {
+    const bool wasFalling = isFalling_;
     isFalling_ = false;
     if (!markLayer_) return;
     if (isGuideShowing()) {
@@ -154,7 +155,12 @@ void GameScene::addGuide(int guideId, const char* arrowFile) {
         return;
     }
     Node* marker = TweenUtil::showFreshGuide(markLayer_, guideId, 0, 0);
-    if (!marker || !arrowFile) return;
+    if (!marker) {
+        // No guide to show (none configured under that id): the board must not stay halted.
+        isFalling_ = wasFalling;
+        return;
+    }
+    if (!arrowFile) return;
     Sprite* arrow = Sprite::createWithFile(arrowFile);
     if (!arrow) return;
     const Vec2 g = marker->position();
