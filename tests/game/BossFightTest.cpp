@@ -1,5 +1,6 @@
 #include "BossScene.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ProgressBar.h"
 
 namespace {
 const Vec2 kStraightUp{246, 500};  // meets (1, 5)
@@ -113,7 +114,10 @@ TEST_F(BossScene, ThreeHitsBeatABossOfThreeWithPassiveAndMoneyBatches) {
     boss().rateBalls = {{4, 100}};
     boss().passiveSkills = {{2, 9, {2, 5}}};   // the last kind is never picked: always 2
     makeBoard({"3 3 3 . 101 . . . 3"});
+    board->addTopBar();
+    ASSERT_NE(board->getBossHpBar(), nullptr);
     ASSERT_TRUE(board->getISBossMap());
+    scene->startupBoss();   // as at "GO"
     ASSERT_NE(scene->getBoss(), nullptr);
     EXPECT_EQ(scene->getBoss()->parent(), board->getMapLayer());
 
@@ -132,12 +136,18 @@ TEST_F(BossScene, ThreeHitsBeatABossOfThreeWithPassiveAndMoneyBatches) {
         ASSERT_TRUE(runTurn());
         seconds(0.5f);   // the spat bubbles have reached their cells
         EXPECT_EQ(scene->getBoss()->getCurrentHP(), hit.hp);
-        EXPECT_FLOAT_EQ(board->getBossHpPercent(), hit.percent);
         EXPECT_EQ(rowOf(board, 1), hit.row1) << "hp " << hit.hp;
         EXPECT_EQ(rowOf(board, 2), hit.row2) << "hp " << hit.hp;
-        for (unsigned c = 1; c <= 9; ++c)
-            if (BubbleSprite* b = board->getBall(1, c)) EXPECT_EQ(b->position().x, float(int(board->getAbsolutePostion(1, c).x)));
+        for (unsigned c = 1; c <= 9; ++c) {
+            BubbleSprite* b = board->getBall(1, c);
+            if (b) {
+                EXPECT_EQ(b->position().x, float(int(board->getAbsolutePostion(1, c).x)));
+            }
+        }
         EXPECT_EQ(scene->getIsPass(), hit.hp == 0);
+        if (hit.hp == 0) break;
+        seconds(0.6f);   // the HP bar has moved
+        EXPECT_FLOAT_EQ(board->getBossHpBar()->percentage(), hit.percent) << "hp " << hit.hp;
     }
     EXPECT_TRUE(scene->getBoss()->isStop());
     EXPECT_EQ(countKind(BubbleBasic1), 0);   // no shot ever stuck
@@ -154,6 +164,7 @@ TEST_F(BossScene, ThreeHitsBeatABossOfThreeWithPassiveAndMoneyBatches) {
     EXPECT_EQ(scene->getScoreData().getScore() - scoreBefore, 4500);
     seconds(1.0f);
     EXPECT_EQ(WriteData::instance()->x_gold - goldBefore, 40);
+    EXPECT_FLOAT_EQ(board->getBossHpBar()->percentage(), 0);
     EXPECT_TRUE(scene->getIsEnd());
 }
 
@@ -168,8 +179,11 @@ TEST_F(BossScene, PeriodicSpitsWaitWhileThePauseLetsTheGreatSkillFallDue) {
     seconds(1.05f);
     EXPECT_EQ(countKind(BubbleBasic4), 1);
     // Spat next to a bubble of the board, in a cell of its own.
-    for (BubbleSprite* b : board->getAllBalls())
-        if (b && b->getBubbleType() == BubbleBasic4) EXPECT_FALSE(board->getAroundExistByBall(b).empty());
+    for (BubbleSprite* b : board->getAllBalls()) {
+        if (b && b->getBubbleType() == BubbleBasic4) {
+            EXPECT_FALSE(board->getAroundExistByBall(b).empty());
+        }
+    }
 
     scene->getBoss()->startGreatSkill();
     scene->pause();

@@ -17,10 +17,11 @@ inline void registerGoalFrames() {
     if (SpriteFrameCache::instance().hasFrame("101.png")) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 52, 52, 32, SDL_PIXELFORMAT_RGBA32);
     Texture* texture = TextureCache::instance().add("res/img/goal-test.png", surface);
-    const char* names[] = {"40.png", "101.png", "201.png", "fresh_1.png", "Know.png", "ww2.png",
+    const char* names[] = {"40.png", "101.png", "201.png", "fresh_1.png", "topBar_boss_hp.png", "Know.png", "ww2.png",
                            "prompt_901.png", "prompt_902.png", "prompt_903.png", "prompt_904.png"};
     for (const char* name : names)
         SpriteFrameCache::instance().addFrame(name, SpriteFrame::create(texture, Rect(0, 0, 52, 52)));
+    TextureCache::instance().add("res/bg/hp_hover.png", SDL_CreateRGBSurfaceWithFormat(0, 200, 20, 32, SDL_PIXELFORMAT_RGBA32));
     TextureCache::instance().add("res/bg/jiantou.png", SDL_CreateRGBSurfaceWithFormat(0, 40, 60, 32, SDL_PIXELFORMAT_RGBA32));
 }
 
