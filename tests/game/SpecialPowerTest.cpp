@@ -59,13 +59,14 @@ TEST_F(PowerScene, StonesSurviveTheBlastAndTheKeyEndsIt) {
     EXPECT_EQ(scene->getScoreData().getScore(), 300);
 
     // The key third in the list wins the level: the blast scored the two before it (200 of its
-    // own; what winning adds is the key rule's) and never reached (1,4).
+    // own) and never reached (1,4); the key rule then gives 100 for the key and 200 ... 700 for
+    // the six bubbles left, (1,4) among them.
     restart();
     makeBoard({"1 1 1 3 1 1 40 1 1"});
     fire(BubbleBomb, kStraightUp);
     ASSERT_TRUE(runTurn());
     EXPECT_TRUE(scene->getIsPass());
-    EXPECT_EQ(scene->getScoreData().getScore(), 200);
+    EXPECT_EQ(scene->getScoreData().getScore(), 200 + 100 + 2700);
 }
 
 TEST_F(PowerScene, IceFreezesTheBoardForSixSecondsAndASecondIceStartsAgain) {
@@ -162,9 +163,18 @@ TEST_F(PowerScene, AKeyOrABossStopsTheSteelShotOnTheNextFrame) {
         makeBoard({kTopRow, stopper});
         lowerBoard(300);
         fire(BubbleSteel, kStraightUp);
-        // (2,5), 408 up, is met at 380; the shot ends one frame later, fading with the tip.
-        EXPECT_FLOAT_EQ(steelFadeHeight(), 420) << stopper;
-        EXPECT_EQ(steelTips(), 1) << stopper;
+        if (std::string(stopper).find(" 40 ") != std::string::npos) {
+            // (2,5), 408 up, is met at 380: the key wins the level at once and the level's
+            // frame stops there, the steel bubble with it.
+            EXPECT_FLOAT_EQ(steelFadeHeight(), -1) << stopper;
+            EXPECT_EQ(steelTips(), 0) << stopper;
+            EXPECT_TRUE(scene->getIsPass()) << stopper;
+            EXPECT_TRUE(scene->getIsEnd()) << stopper;
+        } else {
+            // The boss is hit there; the shot ends one frame later, fading with the tip.
+            EXPECT_FLOAT_EQ(steelFadeHeight(), 420) << stopper;
+            EXPECT_EQ(steelTips(), 1) << stopper;
+        }
         ASSERT_TRUE(runTurn()) << stopper;
         // It touched only the stopper; what the hit does to it is the key's or the boss's rule.
         EXPECT_EQ(countPlays("sound_ballHitArrowBombClack"), 1) << stopper;
@@ -182,7 +192,8 @@ TEST_F(PowerScene, EnergyClearsTheLowestFiveRows) {
     const Case cases[] = {
         {"rows 8 to 12 go", 0, 800},
         // The key wins the level; the clearing scored rows 12 and 11 only.
-        {"a key in row 10 ends the clearing", 10, 200},
+        // The key then gives 100 and the nine rows above it 200 ... 1000.
+        {"a key in row 10 ends the clearing", 10, 200 + 100 + 5400},
     };
     for (const auto& c : cases) {
         restart();
