@@ -26,4 +26,5 @@ private:
     GameScene* scene_ = nullptr;  // the scene of the last move (a new level starts afresh)
     int launching_ = 0;           // frames left to see the last shot leave the shooter
     int waiting_ = 0;             // frames left of a swap's glide
+    int promptFrames_ = 0;        // frames a prompt dialog has been open
 };

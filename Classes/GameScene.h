@@ -16,6 +16,7 @@
 #include "ScoreType.h"
 #include "engine/input/Touch.h"
 
+class AlertDialog;
 class Boss;
 class GameBackgroundLayer;
 class GameCenterMarkLayer;
@@ -236,6 +237,11 @@ public:
     bool isGuideShowing() const;
     // A touch released at p while a guide shows: false when the touch is to be ignored.
     bool dismissGuide(Vec2 p);
+    // The id of the guide on screen, 0 when none shows.
+    int getGuideId() const;
+    // The prompt dialog holding the level, null when none is open.
+    AlertDialog* getPromptDialog() const { return promptDialog_; }
+    void promptCallBack();   // its button: the level goes on
     int getStartTime() const { return startTime_; }
     SuccessDialog* getSuccessDialog() const { return successDialog_; }
     NotEnoughStarDialog* getNotEnoughStarDialog() const { return notEnoughStarDialog_; }
@@ -357,4 +363,7 @@ protected:
     SuccessDialog* successDialog_ = nullptr;          // the last one opened, retained
     NotEnoughStarDialog* notEnoughStarDialog_ = nullptr;  // the last one opened, retained
     int startTime_ = 0;                               // wall clock at the start, seconds
+
+    // Prompts.
+    AlertDialog* promptDialog_ = nullptr;             // open until its button is tapped
 };

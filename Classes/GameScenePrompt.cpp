@@ -118,11 +118,17 @@ void GameScene::showPromptDialog(int kind, int id, bool) {
         dialog->setMessageContent(content, 1.0f);
         dialog->setMessageIconFrameName(icon, 1.5f);
         dialog->showCloseVisable(false);
-        dialog->setPositiveButton("Know.png", this, &GameScene::resumeCallBack);
+        dialog->setPositiveButton("Know.png", this, &GameScene::promptCallBack);
         PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeScaleIn, true, kPromptOpacity,
                                   PopLayerFactory::kDefaultTouchPriority);
+        if (PopLayerFactory::isPopUp(dialog)) promptDialog_ = dialog;
     }
     WriteData::instance()->addPrompt(id, true);
+}
+
+void GameScene::promptCallBack() {
+    promptDialog_ = nullptr;
+    resumeCallBack();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,6 +143,12 @@ void GameScene::guide() {
 }
 
 bool GameScene::isGuideShowing() const { return markLayer_ && markLayer_->childByTag(kGuideTag); }
+
+int GameScene::getGuideId() const {
+    Node* marker = markLayer_ ? markLayer_->childByTag(kGuideTag) : nullptr;
+    const auto* record = marker ? static_cast<const PromptGuide*>(marker->userData()) : nullptr;
+    return record ? record->id : 0;
+}
 
 namespace {
 void removeGuideNodes(Node* layer) {
@@ -179,8 +191,7 @@ void GameScene::removeGuide() {
 
 bool GameScene::dismissGuide(Vec2 p) {
     if (!isGuideShowing()) return true;
-    const auto* record = static_cast<const PromptGuide*>(markLayer_->childByTag(kGuideTag)->userData());
-    const int id = record ? record->id : 0;
+    const int id = getGuideId();
     if (id == kSwapGuide && !isTouchShootPad(p)) return false;
     isFalling_ = true;
     WriteData::instance()->addPrompt(id, true);

@@ -165,7 +165,9 @@ TEST_F(BoardScene, ADownBubbleHitDuringAFreezeDoesNotMoveTheBoard) {
             if (++frames > 600) return false;
         return true;
     };
-    // Let the level run its ready phase, so that the board descends.
+    // Let the level run its ready phase, so that the board descends; no prompt or tutorial guide
+    // of the configuration stops it.
+    Session::sharedSession()->getGameConfig().promptData = PromptData{};
     scene->setIsReady(false);
     runSeconds(1.2f);
     ASSERT_TRUE(scene->getIsFalling());

@@ -1,5 +1,7 @@
 // Repeatable runs: the input log's text form, and a recorded run played back in a fresh save
 // ending exactly where the recorded one did.
+#include <cstdio>
+
 #include "PlayerRun.h"
 #include "engine/platform/InputLog.h"
 
@@ -93,7 +95,15 @@ TEST(PlayerReplay, RecordedRunReplaysToTheSameSaveAndPicture) {
     ASSERT_TRUE(first.status == 0 || first.status == 1) << first.err;
     const std::string logText = readFile(log);
     ASSERT_NE(logText.find(" touch ended "), std::string::npos) << "the bot made no move";
-    ASSERT_NE(logText.find("1500 end"), std::string::npos) << logText.substr(logText.size() > 200 ? logText.size() - 200 : 0);
+    // The recording closes with the frame the run ended on: 1500, or earlier when the bot has won.
+    const std::size_t lastLine = logText.rfind('\n', logText.size() >= 2 ? logText.size() - 2 : 0);
+    int endFrame = 0;
+    char word[8] = {0};
+    ASSERT_EQ(std::sscanf(logText.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), "%d %7s", &endFrame, word), 2)
+        << logText.substr(logText.size() > 200 ? logText.size() - 200 : 0);
+    EXPECT_STREQ(word, "end");
+    EXPECT_GT(endFrame, 0);
+    EXPECT_LE(endFrame, 1500);
 
     Outcome second = replayed.run({"--headless", "--save-dir", replayed.dir, "--replay", log, "--screenshot", "last.png"});
     EXPECT_EQ(second.status, first.status) << second.err;
