@@ -1,7 +1,9 @@
 #include "NumberLabelSprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -21,6 +23,20 @@ bool isDigitFormat(const std::string& format) {
         ++conversions;
     }
     return conversions == 1;
+}
+
+// The frame names of the ten digits for a format, made once for every label that uses it.
+const std::array<std::string, 10>& digitFrameNames(const std::string& format) {
+    static std::unordered_map<std::string, std::array<std::string, 10>> known;
+    auto [entry, added] = known.try_emplace(format);
+    if (added) {
+        for (int d = 0; d <= 9; ++d) {
+            char frameName[NumberLabelSprite::kMaxFormatLength + 16];
+            std::snprintf(frameName, sizeof frameName, format.c_str(), d);
+            entry->second[std::size_t(d)] = frameName;
+        }
+    }
+    return entry->second;
 }
 }  // namespace
 
@@ -77,13 +93,7 @@ void NumberLabelSprite::updateLabelDisplay() {
         rest /= 10;
     } while (rest > 0);
 
-    if (digitNames[0].empty()) {
-        for (int d = 0; d <= 9; ++d) {
-            char frameName[kMaxFormatLength + 16];
-            std::snprintf(frameName, sizeof frameName, digitFormat.c_str(), d);
-            digitNames[d] = frameName;
-        }
-    }
+    if (!digitNames) digitNames = &digitFrameNames(digitFormat);
 
     // Scores change many times a second: the digit sprites of the last value are kept when the
     // number of digits stays, and only their pictures change.
@@ -98,7 +108,7 @@ void NumberLabelSprite::updateLabelDisplay() {
     std::vector<Sprite*> sprites;
     float total = 0;
     for (int place = count; place-- > 0;) {
-        const std::string& frameName = digitNames[digits[place]];
+        const std::string& frameName = (*digitNames)[std::size_t(digits[place])];
         Sprite* digit = nullptr;
         if (reuse) {
             digit = digitSprites[std::size_t(count - 1 - place)];

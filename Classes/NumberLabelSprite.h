@@ -1,6 +1,7 @@
 #pragma once
 // A number drawn with one picture per digit, centred on a background picture. The digits are
 // frames named by a printf-style format with one integer conversion ("score_%d.png").
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,6 @@ protected:
     std::string digitFormat;   // one integer conversion: digit 0-9 -> frame name
     int digitSpacing = 0;      // points each digit overlaps the next (0 = touching)
     int value = 0;
-    std::string digitNames[10];         // frame names of the digits, made on first use
+    const std::array<std::string, 10>* digitNames = nullptr;  // frame names of the digits, shared
     std::vector<Sprite*> digitSprites;  // the children showing the value, most significant first
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Sprite frames by name, registered from sprite sheets (see docs/DATA_FORMATS.md). The cache
 // holds a reference to every frame; the pictures live in the texture cache.
-#include <map>
+#include <unordered_map>
 #include <set>
 #include <string>
 
@@ -28,6 +28,6 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    std::map<std::string, SpriteFrame*> frames_;
+    std::unordered_map<std::string, SpriteFrame*> frames_;   // looked up for every sprite made
     std::set<std::string> sheets_;
 };

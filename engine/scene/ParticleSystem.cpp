@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/Renderer.h"
@@ -14,12 +15,18 @@
 #include "engine/base/Log.h"
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
-    // Effects make an emitter for every bubble that bursts or drops: each description file is
-    // read once, by the file it resolves to, and its settings are reused from then on.
+    // Effects make an emitter for every bubble that bursts or drops: each description is read
+    // once and its settings reused, until the search paths change (a name may then find another
+    // file).
     static std::unordered_map<std::string, ParticleConfig> known;
-    std::string path = FileUtil::instance().fullPath(plistName);
-    auto found = known.find(path);
-    if (path.empty() || found == known.end()) {
+    static std::vector<std::string> knownPaths;
+    const std::vector<std::string>& paths = FileUtil::instance().searchPaths();
+    if (paths != knownPaths) {
+        known.clear();
+        knownPaths = paths;
+    }
+    auto found = known.find(plistName);
+    if (found == known.end()) {
         PlistValue root;
         if (!PlistValue::load(plistName, root)) return nullptr;
         ParticleConfig config;
@@ -28,7 +35,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistName) {
             logLine("bad particle description %s: %s", plistName.c_str(), error.c_str());
             return nullptr;
         }
-        found = known.emplace(path, std::move(config)).first;
+        found = known.emplace(plistName, std::move(config)).first;
     }
     return createWithConfig(found->second);
 }
