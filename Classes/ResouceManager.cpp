@@ -24,23 +24,33 @@ void addSheet(Table::tagTable& element) {
     }
 }
 
+// The sheets an array of the resource configuration names, in order. Start-up reads them
+// together, so their pictures are decoded side by side.
+std::vector<std::string> sheetsOf(const std::string& key) {
+    std::vector<std::string> plists;
+    Table::tagTable* list = StaticData::sharedStaticData()->arrayFromKey(key);
+    for (size_t i = 0; list && i < list->GetMemberCount(); ++i) {
+        if (Table::tagTable* element = list->GetMember(static_cast<int>(i))) {
+            std::string plist = static_cast<const char*>((*element)["plist"]);
+            if (!plist.empty()) plists.push_back(plist);
+        }
+    }
+    return plists;
+}
+
 }  // namespace
 
 bool ResouceManager::preloadPlistPPALL() { return preloadPlist("plist"); }
 
 bool ResouceManager::preloadPlist(const std::string& key) {
-    Table::tagTable* list = StaticData::sharedStaticData()->arrayFromKey(key);
-    for (size_t i = 0; i < list->GetMemberCount(); ++i) {
-        if (Table::tagTable* element = list->GetMember(static_cast<int>(i))) {
-            addSheet(*element);
-        }
-    }
+    SpriteFrameCache::instance().addSheets(sheetsOf(key));
     return true;
 }
 
 bool ResouceManager::preloadPlistTX() {
     Table::tagTable* list = StaticData::sharedStaticData()->arrayFromKey("animis");
     SpriteFrameCache& frames = SpriteFrameCache::instance();
+    frames.addSheets(sheetsOf("animis"));
     for (size_t i = 0; i < list->GetMemberCount(); ++i) {
         Table::tagTable* element = list->GetMember(static_cast<int>(i));
         if (element == nullptr) {

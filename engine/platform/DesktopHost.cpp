@@ -47,6 +47,7 @@ int runHeadless(Application& app, const DesktopOptions& options) {
             director.setRenderer(renderer.get());
             director.drawScene();
         }
+        logLine("frame drawn");   // scripts/bench times start-up to this line
         status = renderer->savePng(options.screenshot) ? 0 : 1;
         if (status == 0) logLine("screenshot: %s", options.screenshot.c_str());
     }

@@ -1,5 +1,8 @@
 #include "engine/resources/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtil.h"
@@ -15,18 +18,54 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return *cache;
 }
 
-bool SpriteFrameCache::addSheet(const std::string& plistName) {
-    if (hasSheet(plistName)) return true;
+namespace {
+// The sheet `plistName` as read from its .plist; false (and a log line) when it cannot be read.
+bool readSheet(const std::string& plistName, SpriteSheet& sheet) {
     PlistValue root;
     if (!PlistValue::load(plistName, root)) return false;
-    SpriteSheet sheet;
     std::string error;
     if (!SpriteSheet::read(root, sheet, error)) {
         logLine("bad sprite sheet %s: %s", plistName.c_str(), error.c_str());
         return false;
     }
-    std::string textureName = FileUtil::isAbsolute(sheet.texture) ? sheet.texture
-                                                                   : FileUtil::directoryOf(plistName) + sheet.texture;
+    return true;
+}
+
+// The picture of a sheet, beside its .plist unless the sheet names an absolute path.
+std::string pictureOf(const std::string& plistName, const SpriteSheet& sheet) {
+    return FileUtil::isAbsolute(sheet.texture) ? sheet.texture : FileUtil::directoryOf(plistName) + sheet.texture;
+}
+}  // namespace
+
+bool SpriteFrameCache::addSheet(const std::string& plistName) {
+    if (hasSheet(plistName)) return true;
+    SpriteSheet sheet;
+    return readSheet(plistName, sheet) && registerSheet(plistName, sheet);
+}
+
+bool SpriteFrameCache::addSheets(const std::vector<std::string>& plistNames) {
+    std::vector<std::pair<std::string, SpriteSheet>> sheets;
+    std::vector<std::string> pictures;
+    bool ok = true;
+    for (const std::string& name : plistNames) {
+        if (hasSheet(name) || std::any_of(sheets.begin(), sheets.end(), [&](const auto& s) { return s.first == name; }))
+            continue;
+        SpriteSheet sheet;
+        if (!readSheet(name, sheet)) {
+            ok = false;
+            continue;
+        }
+        pictures.push_back(pictureOf(name, sheet));
+        sheets.emplace_back(name, std::move(sheet));
+    }
+    TextureCache::instance().preload(pictures);
+    for (const auto& [name, sheet] : sheets)
+        if (!hasSheet(name)) ok = registerSheet(name, sheet) && ok;
+    return ok;
+}
+
+bool SpriteFrameCache::registerSheet(const std::string& plistName, const SpriteSheet& sheet) {
+    std::string textureName = pictureOf(plistName, sheet);
     Texture* texture = TextureCache::instance().get(textureName);
     if (!texture) {
         logLine("sprite sheet %s: no picture %s", plistName.c_str(), textureName.c_str());

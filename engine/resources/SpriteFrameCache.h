@@ -4,8 +4,10 @@
 #include <unordered_map>
 #include <set>
 #include <string>
+#include <vector>
 
 class SpriteFrame;
+struct SpriteSheet;
 
 class SpriteFrameCache {
 public:
@@ -15,6 +17,9 @@ public:
     // up beside the .plist. Loading a sheet again does nothing. False (and a log line) when the
     // sheet or its picture cannot be read; frames that lie outside the picture are skipped.
     bool addSheet(const std::string& plistName);
+    // Several sheets: their pictures are decoded side by side first, then each sheet is added
+    // as by addSheet. False when any of them cannot be read.
+    bool addSheets(const std::vector<std::string>& plistNames);
     bool hasSheet(const std::string& plistName) const { return sheets_.count(plistName) != 0; }
     // Registers one frame under `name` (replacing any other of that name).
     void addFrame(const std::string& name, SpriteFrame* frame);
@@ -28,6 +33,7 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    bool registerSheet(const std::string& plistName, const SpriteSheet& sheet);
     std::unordered_map<std::string, SpriteFrame*> frames_;   // looked up for every sprite made
     std::set<std::string> sheets_;
 };
