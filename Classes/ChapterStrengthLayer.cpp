@@ -31,7 +31,8 @@
 
 namespace {
 constexpr float kMessageTime = 2;   // seconds
-constexpr int kMessageTag = 300;    // a new message replaces the one showing
+constexpr int kMessageTag = 300;
+constexpr float kRowGap = 8;        // between the list's rows    // a new message replaces the one showing
 constexpr float kMessageFontSize = 28;
 const Color3 kMessageColor{107, 63, 1};
 const Color3 kMessageOutline{203, 62, 13};
@@ -153,12 +154,19 @@ void ChapterStrengthLayer::refreshStrengthList() {
     list->setLayoutType(LayoutType::Vertical);
     list->setAnchorPoint({0.5f, 0.5f});
     list->setBounceEnabled(true);
-    list->setInnerContainerSize({480, 600});
     list->setPosition({l.width / 2 + 40, panelAt.y - 20});
     layout->addChild(list);
     const std::vector<StrengthItem>& items = session->getGameConfig().strengthData;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (Layout* row = createListItemView(int(i), items[i])) list->addChild(row);
+    float rowsHeight = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (Layout* row = createListItemView(int(i), items[i])) {
+            row->setLayoutMargin({0, 0, 0, kRowGap});
+            list->addChild(row);
+            rowsHeight += row->contentSize().height + kRowGap;
+        }
+    }
+    // At least 600 high, and high enough for every row.
+    list->setInnerContainerSize({480, std::max(600.0f, rowsHeight)});
     list->innerContainer()->doLayout();   // the rows' places now, not first at drawing
     list->jumpToTop();
 
@@ -183,7 +191,7 @@ void ChapterStrengthLayer::refreshStrengthList() {
     }
 }
 
-// The row's pictures are placed about the button's bottom centre.
+// The row's pictures are placed about the button's centre; the button fills its row.
 Layout* ChapterStrengthLayer::createListItemView(int index, const StrengthItem& item) {
     const bool offered = isOffered(smallId, item);
     const char* picture = offered ? "blueBg.png" : "blueBg_d.png";
@@ -193,20 +201,21 @@ Layout* ChapterStrengthLayer::createListItemView(int index, const StrengthItem& 
     Layout* row = Layout::create({b.width + 20, b.height});
     button->setTag(index);
     button->setTouchEnabled(true);
-    button->setPosition({200, 32});
+    button->setPosition({row->contentSize().width / 2, row->contentSize().height / 2});   // centred in its row
     button->setTouchListener(makeCallback(this, &ChapterStrengthLayer::strengthCallBack));
     row->addChild(button);
     rowButtons.push_back(button);
 
+    // Offsets about the button's centre; hh is half its height.
     const float cx = b.width / 2, hh = b.height / 2;
-    Vec2 goldAt{0, hh - 39 + 16};
+    Vec2 goldAt{0, hh + hh - 39 + 16};
     if (Sprite* frame = Sprite::createWithFrameName("propbg.png")) {
-        frame->setPosition({cx - 125, hh - 35});
+        frame->setPosition({cx - 125, hh + hh - 35});
         button->addChild(frame);
         if (Sprite* icon = Sprite::createWithFrameName(std::to_string(item.bubbleType) + ".png")) {
             const Size f = frame->contentSize();
             icon->setPosition({f.width / 2, f.height / 2});
-            frame->addChild(icon, -1, kIconTag);
+            frame->addChild(icon, 1, kIconTag);   // over the frame, whose middle is not see-through
         }
         goldAt.x = frame->position().x + frame->contentSize().width - 5;
     }
@@ -220,11 +229,16 @@ Layout* ChapterStrengthLayer::createListItemView(int index, const StrengthItem& 
         price->setPosition({goldAt.x + goldWidth / 2 + 30, goldAt.y});
         button->addChild(price);
     }
+    // The description starts under the coin, on one line, shrunk to end before the box.
+    const float textX = goldAt.x - goldWidth / 2;
+    const float textWidth = std::max(60.0f, goldAt.x + 200 - 40 - textX);
     if (Label* text = Label::create(item.strDescription, resText("frankfurter"), kDescriptionFontSize)) {
         text->setColor(kDescriptionColor);
         text->setAlignment(TextAlign::Left);
         text->setAnchorPoint({0, 0.5f});
-        text->setPosition({goldAt.x + 58, hh - 39 - 12});
+        text->setPosition({textX, hh + hh - 39 - 12});
+        const float width = text->contentSize().width;
+        if (width > textWidth) text->setScale(textWidth / width);
         button->addChild(text);
     }
     CheckBox* box = CheckBox::create("selectbg.png", "selectbg.png", "yes.png", "suo.png", "suo.png", TextureSource::Frame);
@@ -233,7 +247,7 @@ Layout* ChapterStrengthLayer::createListItemView(int index, const StrengthItem& 
         box->setTag(item.Item);
         box->setScale(1.2f);
         box->setName(kCheckBoxName);
-        box->setPosition({goldAt.x + 200, hh - 39});
+        box->setPosition({goldAt.x + 200, hh + hh - 39});
         button->addChild(box);
     }
     if (!offered) {
@@ -345,7 +359,7 @@ void ChapterStrengthLayer::addStartBtn() {
     startButton = button;
     const Size b = button->contentSize();
     if (Sprite* label = Sprite::createWithFrameName("start_game.png")) {
-        label->setPosition({b.width / 2 - 120, b.height / 2 - 33});
+        label->setPosition({b.width / 2, b.height / 2});
         button->addChild(label);
     }
     if (!WriteData::instance()->isPrompt(kStartHint) && !button->childByTag(kHintTag))

@@ -73,3 +73,26 @@ TEST_F(StartupTest, BackKeyOnTheSplashDoesNothing) {
     EXPECT_TRUE(PopLayerFactory::openDialogs().empty());
     EXPECT_FALSE(Director::instance().ended());
 }
+
+// Background pauses the frame loop and the music, also music switched off; the foreground
+// resumes the music only while it is switched on.
+TEST_F(StartupTest, BackgroundPausesAndForegroundResumesOnlyMusicSwitchedOn) {
+    struct Case {
+        char musicFlag;
+        int resumes;
+    } cases[] = {{1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.musicFlag ? "music on" : "music off");
+        restart();
+        ASSERT_TRUE(app.launched());
+        frames(2);
+        WriteData::instance()->x_musicFlag = c.musicFlag;
+        AudioService::instance().clearRecords();
+        app.enteredBackground();
+        EXPECT_TRUE(Director::instance().isPaused());
+        EXPECT_EQ(countRecords(AudioRecord::Op::PauseMusic), 1);
+        app.enteringForeground();
+        EXPECT_FALSE(Director::instance().isPaused());
+        EXPECT_EQ(countRecords(AudioRecord::Op::ResumeMusic), c.resumes);
+    }
+}
