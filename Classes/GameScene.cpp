@@ -61,7 +61,10 @@ bool GameScene::init() {
     return true;
 }
 
-GameScene::~GameScene() { releaseFlowDialogs(); }
+GameScene::~GameScene() {
+    releaseFlowDialogs();
+    releasePrompt();
+}
 
 void GameScene::initProperties() {
     Session* session = Session::sharedSession();

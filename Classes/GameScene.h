@@ -240,8 +240,9 @@ public:
     // The id of the guide on screen, 0 when none shows.
     int getGuideId() const;
     // The prompt dialog holding the level, null when none is open.
-    AlertDialog* getPromptDialog() const { return promptDialog_; }
+    AlertDialog* getPromptDialog() const;
     void promptCallBack();   // its button: the level goes on
+    void releasePrompt();
     int getStartTime() const { return startTime_; }
     SuccessDialog* getSuccessDialog() const { return successDialog_; }
     NotEnoughStarDialog* getNotEnoughStarDialog() const { return notEnoughStarDialog_; }
@@ -365,5 +366,5 @@ protected:
     int startTime_ = 0;                               // wall clock at the start, seconds
 
     // Prompts.
-    AlertDialog* promptDialog_ = nullptr;             // open until its button is tapped
+    AlertDialog* promptDialog_ = nullptr;             // retained: the last prompt shown
 };

@@ -121,14 +121,24 @@ void GameScene::showPromptDialog(int kind, int id, bool) {
         dialog->setPositiveButton("Know.png", this, &GameScene::promptCallBack);
         PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeScaleIn, true, kPromptOpacity,
                                   PopLayerFactory::kDefaultTouchPriority);
-        if (PopLayerFactory::isPopUp(dialog)) promptDialog_ = dialog;
+        if (PopLayerFactory::isPopUp(dialog)) {
+            releasePrompt();
+            dialog->retain();
+            promptDialog_ = dialog;
+        }
     }
     WriteData::instance()->addPrompt(id, true);
 }
 
-void GameScene::promptCallBack() {
+void GameScene::promptCallBack() { resumeCallBack(); }
+
+AlertDialog* GameScene::getPromptDialog() const {
+    return promptDialog_ && PopLayerFactory::isPopUp(promptDialog_) ? promptDialog_ : nullptr;
+}
+
+void GameScene::releasePrompt() {
+    if (promptDialog_) promptDialog_->release();
     promptDialog_ = nullptr;
-    resumeCallBack();
 }
 
 // ---------------------------------------------------------------------------------------------

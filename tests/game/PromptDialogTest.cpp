@@ -16,6 +16,7 @@ TEST_F(BossScene, ANewKindPromptShowsOnceForWhicheverOfItsKindsComesFirstAndNeve
     std::vector<AlertDialog*> open = alerts();
     ASSERT_EQ(open.size(), 1u);
     AlertDialog* dialog = open.front();
+    EXPECT_EQ(scene->getPromptDialog(), dialog);
     EXPECT_TRUE(scene->getIsPause());
     EXPECT_TRUE(WriteData::instance()->isPrompt(901));
     EXPECT_TRUE(prompts.promptNewBalls.empty());
@@ -31,6 +32,7 @@ TEST_F(BossScene, ANewKindPromptShowsOnceForWhicheverOfItsKindsComesFirstAndNeve
     dialog->positiveCallBackHandler(nullptr);   // "Know"
     EXPECT_FALSE(scene->getIsPause());
     EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(scene->getPromptDialog(), nullptr);
 
     scene->promptNewBall();
     EXPECT_TRUE(alerts().empty());
