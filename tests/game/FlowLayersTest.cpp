@@ -304,3 +304,23 @@ TEST_F(LevelScene, TheRewardsRowListsOnlyWhatThisPlayReachedFirst) {
         EXPECT_EQ(plate->children().back()->childCount(), c.elements) << c.oldStars << " -> " << c.newStars;
     }
 }
+
+TEST_F(LevelScene, APropUnlockedDuringTheLevelGetsItsGuideArrowOnce) {
+    startLevel();
+    playUntilGo();
+    ASSERT_FALSE(scene->isGuideShowing());
+    WriteData* save = WriteData::instance();
+    save->addPropNum(31, 1, false);   // a count change of a locked prop introduces nothing
+    EXPECT_FALSE(scene->isGuideShowing());
+
+    save->activeProp(31, 1, false);
+    EXPECT_TRUE(scene->isGuideShowing());
+    EXPECT_EQ(scene->getGuideId(), 24) << "the bomb's guide";
+    EXPECT_FALSE(scene->getPropsBar()->getProps()[0].lockSprite->isVisible());
+    EXPECT_EQ(scene->getPropsBar()->getProps()[0].count, 2);
+
+    save->addPropNum(31, 1, false);
+    EXPECT_TRUE(scene->isGuideShowing()) << "a later change asks for no second arrow";
+    EXPECT_EQ(scene->getGuideId(), 24);
+    EXPECT_EQ(scene->getPropsBar()->getProps()[0].count, 3);
+}
