@@ -72,40 +72,15 @@ void ChapterLayer::refreshChapterGridView() {
 
     WriteData* data = WriteData::instance();
     const std::string charset = StaticData::sharedStaticData()->stringFromKey("ct");
-    const int furthest = data->x_maxActiveLevelID;
     if (chapter) {
         const std::vector<SubChapterData>& levels = chapter->subChapters;
         for (int i = int(levels.size()) - 1; i >= 0; --i) {
             const int id = levels[std::size_t(i)].smallID;
-            const bool locked = id > furthest;
-            const char* picture = locked ? "cardBg_d.png" : "cardBg.png";
-            UIGameMenuButton* card = Util::createUIMenu(picture, picture, picture,
-                                                        makeCallback(this, &ChapterLayer::chapterCallBack),
-                                                        TextureSource::Frame);
-            if (!card) continue;
-            card->setTag(id);
             const Vec2 at{float(i % 3) * 150 + 92,
                           panel->position().y + p.height / 2 - 20 - (p.height - 420) - float(i / 3) * 140};
-            card->setPosition(at);
-            gridLayout->addChild(card);
-            if (id == furthest && !data->isPrompt(kCardHint) && !card->childByTag(kHintTag))
-                TweenUtil::showFreshGuide(card, kCardHint, float(i % 3) * -90, 0);
-            if (locked) {
-                card->setTouchListener({});
-                card->setTouchEnabled(false);
-            }
-            const Size c = card->contentSize();
-            if (NumberLabelSprite* number = NumberLabelSprite::create(charset, "id_%d.png", id, 0)) {
-                number->setPosition({c.width / 2 - 50 - (id > 9 ? 3.0f : 0.0f), c.height / 2 - 50});
-                card->addChild(number);
-            }
-            if (StarLabelSprite* stars = StarLabelSprite::create(charset, 3, "Star_s.png", "Star_s_kong.png", 0)) {
-                stars->setPosition({c.width / 2, 0});   // centred on the card's lower edge
-                const smallChapterInfo* info = data->getsmallChapterInfo(id);
-                stars->setValue(info ? info->m_maxStarNum : 0, false);
-                card->addChild(stars);
-            }
-            TweenUtil::toJump(card, 1, at, 8, 2);
+            if (UIGameMenuButton* card =
+                    createLevelCard(id, i % 3, at, 0, makeCallback(this, &ChapterLayer::chapterCallBack)))
+                gridLayout->addChild(card);
         }
     }
 
@@ -135,6 +110,38 @@ void ChapterLayer::refreshChapterGridView() {
         need->setPosition({starX + 135, lineY});
         gridLayout->addChild(need);
     }
+}
+
+UIGameMenuButton* ChapterLayer::createLevelCard(int id, int column, Vec2 at, float starsY,
+                                               Callback<Widget*, WidgetTouch> listener) {
+    WriteData* data = WriteData::instance();
+    const int furthest = data->x_maxActiveLevelID;
+    const bool locked = id > furthest;
+    const char* picture = locked ? "cardBg_d.png" : "cardBg.png";
+    UIGameMenuButton* card = Util::createUIMenu(picture, picture, picture, listener, TextureSource::Frame);
+    if (!card) return nullptr;
+    card->setTag(id);
+    card->setPosition(at);
+    if (id == furthest && !data->isPrompt(kCardHint) && !card->childByTag(kHintTag))
+        TweenUtil::showFreshGuide(card, kCardHint, float(column) * -90, 0);
+    if (locked) {
+        card->setTouchListener({});
+        card->setTouchEnabled(false);
+    }
+    const std::string charset = StaticData::sharedStaticData()->stringFromKey("ct");
+    const Size c = card->contentSize();
+    if (NumberLabelSprite* number = NumberLabelSprite::create(charset, "id_%d.png", id, 0)) {
+        number->setPosition({c.width / 2 - 50 - (id > 9 ? 3.0f : 0.0f), c.height / 2 - 50});
+        card->addChild(number);
+    }
+    if (StarLabelSprite* stars = StarLabelSprite::create(charset, 3, "Star_s.png", "Star_s_kong.png", 0)) {
+        stars->setPosition({c.width / 2, starsY});   // centred on the card's lower edge
+        const smallChapterInfo* info = data->getsmallChapterInfo(id);
+        stars->setValue(info ? info->m_maxStarNum : 0, false);
+        card->addChild(stars);
+    }
+    TweenUtil::toJump(card, 1, at, 8, 2);
+    return card;
 }
 
 Widget* ChapterLayer::getCard(int smallId) const {

@@ -8,6 +8,7 @@
 struct ChapterData;
 class Layout;
 class TopLayer;
+class UIGameMenuButton;
 class Widget;
 class WidgetGroup;
 enum class WidgetTouch;
@@ -32,6 +33,10 @@ public:
     void returnCallBack(Widget* sender, WidgetTouch event);
     void strengthCallBack(Widget* sender, WidgetTouch event);
     static int getChapterStarTotal(const ChapterData* chapter);
+    // A level's card at `at`: locked beyond the furthest unlocked level, its number and best
+    // stars, the hint on the furthest one, a bounce in place. `column` shifts the hint.
+    static UIGameMenuButton* createLevelCard(int smallId, int column, Vec2 at, float starsY,
+                                             Callback<Widget*, WidgetTouch> listener);
 
     int getChapterId() const { return chapterId; }
     Widget* getCard(int smallId) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ChapterDataToJson.h"
+#include "ChapterLayer.h"
 #include "ChapterScene.h"
 #include "ChapterSceneManager.h"
 #include "GameAudioEngine.h"
@@ -444,42 +445,15 @@ void ChapterStrengthLayer::buildPicker() {
         title->setPosition({p.width / 2, p.height - 10});
         panel->addChild(title);
     }
-    WriteData* data = WriteData::instance();
-    const int furthest = data->x_maxActiveLevelID;
-    const std::string charset = resText("ct");
     if (const ChapterData* chapter = ChapterDataToJson::Instance()->getChapterData(chapterId)) {
         const std::vector<SubChapterData>& levels = chapter->subChapters;
         for (int i = int(levels.size()) - 1; i >= 0; --i) {
             const int id = levels[std::size_t(i)].smallID;
-            const bool locked = id > furthest;
-            const char* picture = locked ? "cardBg_d.png" : "cardBg.png";
-            UIGameMenuButton* card = Util::createUIMenu(picture, picture, picture,
-                                                        makeCallback(this, &ChapterStrengthLayer::chapterCallBack),
-                                                        TextureSource::Frame);
-            if (!card) continue;
-            card->setTag(id);
             const Vec2 at{float(i % 3) * 120 + 122,
                           panel->position().y + p.height / 2 - 80 - (p.height - 420) - float(i / 3) * 120};
-            card->setPosition(at);
-            picker->addChild(card);
-            if (id == furthest && !data->isPrompt(18) && !card->childByTag(kHintTag))
-                TweenUtil::showFreshGuide(card, 18, float(i % 3) * -90, 0);
-            if (locked) {
-                card->setTouchListener({});
-                card->setTouchEnabled(false);
-            }
-            const Size c = card->contentSize();
-            if (NumberLabelSprite* number = NumberLabelSprite::create(charset, "id_%d.png", id, 0)) {
-                number->setPosition({c.width / 2 - 50 - (id > 9 ? 3.0f : 0.0f), c.height / 2 - 50});
-                card->addChild(number);
-            }
-            if (StarLabelSprite* stars = StarLabelSprite::create(charset, 3, "Star_s.png", "Star_s_kong.png", 0)) {
-                stars->setPosition({c.width / 2, 5});   // centred on the card's lower edge
-                const smallChapterInfo* info = data->getsmallChapterInfo(id);
-                stars->setValue(info ? info->m_maxStarNum : 0, false);
-                card->addChild(stars);
-            }
-            TweenUtil::toJump(card, 1, at, 8, 2);
+            if (UIGameMenuButton* card = ChapterLayer::createLevelCard(
+                    id, i % 3, at, 5, makeCallback(this, &ChapterStrengthLayer::chapterCallBack)))
+                picker->addChild(card);
         }
     }
     Button* close = Button::create("closeBtn.png", "closeBtn.png", "closeBtn.png", TextureSource::Frame);
