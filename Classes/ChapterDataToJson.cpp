@@ -2,6 +2,7 @@
 
 #include "FileCSV.h"
 #include "Session.h"
+#include "engine/base/Log.h"
 
 ChapterDataToJson* ChapterDataToJson::Instance() {
     static ChapterDataToJson* shared = nullptr;
@@ -25,6 +26,7 @@ ChapterDataToJson::~ChapterDataToJson() = default;
 bool ChapterDataToJson::readFile() {
     std::vector<SubChapterData> rows;
     if (!FileCSV::ReadCsvFile(path_, rows, 1)) {  // row 0 is the header
+        logLine("%s could not be read", path_);
         return false;
     }
     std::vector<ChapterData>& chapters = *chapters_;

@@ -38,7 +38,7 @@ bool Session::init() {
     bubbleScale = (window.width - 9) / 480;
     bubbleWidth = 49.5f;
     bubbleHeight = 46.0f;
-    JsonUtil::readJsonFile("data/gameConfig.txt", gameConfig);
+    if (!JsonUtil::readJsonFile("data/gameConfig.txt", gameConfig)) logLine("data/gameConfig.txt could not be read");
     // The overrides are read before the save data is first looked at (below), so that its
     // load already sees them. Most runs have no such file.
     std::string overrides = FileUtil::instance().writablePath("game_test.txt");

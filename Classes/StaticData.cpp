@@ -1,6 +1,7 @@
 #include "StaticData.h"
 
 #include "HostBridge.h"
+#include "engine/base/Log.h"
 
 StaticData* StaticData::sharedStaticData() {
     static StaticData* shared = nullptr;
@@ -11,7 +12,11 @@ StaticData* StaticData::sharedStaticData() {
     return shared;
 }
 
-bool StaticData::init() { return load("data/resConfig.txt"); }
+bool StaticData::init() {
+    if (load("data/resConfig.txt")) return true;
+    logLine("data/resConfig.txt could not be read");
+    return false;
+}
 
 bool StaticData::load(const char* path) {
     table_.clearAll();

@@ -1,0 +1,240 @@
+// The real player, headless, against a copy of the shipped resources in which one data file is
+// cut short or has bytes flipped. It must start or stop by itself (no crash, no sanitizer
+// report, no hang), name the file when its reader cannot take it, and leave a save that reads
+// completely.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileCSV.h"
+#include "GameConfig.h"
+#include "JsonUtil.h"
+#include "LeveMapData.h"
+#include "SubChapterData.h"
+#include "Table.h"
+#include "WriteData.h"
+#include "engine/resources/Plist.h"
+#include "engine/resources/SpriteSheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = ORBFLICK_SOURCE_DIR;
+const std::string kPlayer = std::string(ORBFLICK_BINARY_DIR) + "/orbflick";
+constexpr int kSanitizerExit = 86;  // what a sanitizer report makes the player exit with
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+fs::path makeTempDir(const char* what) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("orbflick-") + what + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? fs::path(made) : fs::path();
+}
+
+// Whether the game's own reader takes the bytes as the file they replace.
+bool readable(const std::string& name, const std::string& bytes) {
+    if (name == "data/gameConfig.txt") {
+        GameConfig config;
+        return JsonUtil::readJsonStr(bytes.c_str(), config);
+    }
+    if (name == "data/resConfig.txt") {
+        Table::tagTable table;
+        return table.Parse(bytes.c_str()) && table.GetValueType() == Table::TYPE_OBJECT;
+    }
+    FileCSV table;
+    table.ParseText(bytes.data(), bytes.size());
+    if (name == "data/chapterConfig.csv") {
+        std::vector<SubChapterData> rows;
+        return table.GetTable(rows, 1);
+    }
+    if (name == "data/mapBubble.csv") {
+        std::vector<LeveMapData> rows;
+        return table.GetTable(rows, 1);
+    }
+    PlistValue root;
+    SpriteSheet sheet;
+    std::string error;
+    return PlistValue::parse(bytes, root, error) && SpriteSheet::read(root, sheet, error);
+}
+
+// A resource root holding the shipped data/ and res/, with `name` replaced by `bytes`. Only the
+// folders on the way to the damaged file are made; everything else links to the shipped copy.
+fs::path damagedRoot(const std::string& name, const std::string& bytes) {
+    fs::path root = makeTempDir("baddata");
+    fs::path target = root / name;
+    for (const char* top : {"data", "res"}) {
+        fs::path from = fs::path(kSource) / top;
+        if (name.rfind(std::string(top) + "/", 0) != 0) {
+            fs::create_directory_symlink(from, root / top);
+            continue;
+        }
+        // Mirror the folders leading to the file, linking every other entry.
+        fs::path rel = fs::relative(target, root);
+        fs::path shipped = kSource, made = root;
+        for (auto part = rel.begin(); std::next(part) != rel.end(); ++part) {
+            shipped /= *part;
+            made /= *part;
+            fs::create_directory(made);
+            fs::path next = *std::next(part);  // made as a folder or written, never linked
+            for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
+                if (entry.path().filename() != next) fs::create_symlink(entry.path(), made / entry.path().filename());
+        }
+    }
+    if (fs::is_symlink(target) || fs::is_symlink(target.parent_path())) return fs::path();  // never write through
+    writeFile(target, bytes);
+    return root;
+}
+
+struct PlayerRun {
+    bool exited = false;
+    int status = -1;   // exit status, or the signal
+    bool hung = false;
+    std::string output;
+};
+
+// The player into level 1 with the bot, its output and how it ended; killed after 90 s.
+PlayerRun runPlayer(const fs::path& root, const fs::path& saveDir) {
+    fs::path log = saveDir / "player.out";
+    pid_t child = ::fork();
+    if (child == 0) {
+        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::string asan = std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
+                           ":exitcode=" + std::to_string(kSanitizerExit);
+        std::string ubsan = std::string(getenv("UBSAN_OPTIONS") ? getenv("UBSAN_OPTIONS") : "") +
+                            ":exitcode=" + std::to_string(kSanitizerExit);
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        ::setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execl(kPlayer.c_str(), kPlayer.c_str(), "--headless", "--level", "1", "--autoplay", "--clock",
+                "1766491200", "--resources", root.c_str(), "--save-dir", saveDir.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    PlayerRun run;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            run.hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exited = WIFEXITED(status);
+    run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    run.output = readFile(log);
+    return run;
+}
+
+// The damaged versions of a file: cut at ten places, and four times with bytes flipped.
+std::vector<std::pair<std::string, std::string>> damagedVersions(const std::string& bytes) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int k = 0; k < 10; ++k) {
+        size_t at = bytes.size() * size_t(k) / 10;
+        out.push_back({"cut at byte " + std::to_string(at), bytes.substr(0, at)});
+    }
+    std::mt19937 random(18);
+    for (int v = 0; v < 4; ++v) {
+        std::string flipped = bytes;
+        int flips = v == 0 ? 1 : 8 * v;
+        std::string where;
+        for (int f = 0; f < flips; ++f) {
+            size_t at = random() % bytes.size();
+            flipped[at] = char(flipped[at] ^ (1 << (random() % 8)));
+            if (f < 3) where += " " + std::to_string(at);
+        }
+        out.push_back({std::to_string(flips) + " bits flipped (at" + where + (flips > 3 ? " ...)" : ")"), flipped});
+    }
+    return out;
+}
+
+class BadData : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        if (!fs::exists(kPlayer)) return;
+        // A save from an undamaged run, the state every damaged run starts from.
+        goodSaveDir = new fs::path(makeTempDir("goodsave"));
+        PlayerRun clean = runPlayer(kSource, *goodSaveDir);
+        ASSERT_TRUE(clean.exited && clean.status <= 1) << clean.output;
+    }
+    static void TearDownTestSuite() {
+        if (goodSaveDir) fs::remove_all(*goodSaveDir);
+        delete goodSaveDir;
+        goodSaveDir = nullptr;
+    }
+    static fs::path* goodSaveDir;
+};
+fs::path* BadData::goodSaveDir = nullptr;
+
+TEST_P(BadData, ThePlayerStartsOrStopsCleanlyAndKeepsAReadableSave) {
+    if (!fs::exists(kPlayer)) GTEST_SKIP() << "the desktop player is not built";
+    ASSERT_NE(goodSaveDir, nullptr);
+    const std::string name = GetParam();
+    const std::string shipped = readFile(fs::path(kSource) / name);
+    ASSERT_FALSE(shipped.empty()) << name;
+    const std::string fileName = fs::path(name).filename().string();
+    const std::string goodSave = readFile(*goodSaveDir / WriteData::kFileName);
+    ASSERT_FALSE(goodSave.empty());
+
+    for (const auto& [what, bytes] : damagedVersions(shipped)) {
+        SCOPED_TRACE(name + ", " + what);
+        fs::path root = damagedRoot(name, bytes);
+        ASSERT_FALSE(root.empty());
+        fs::path saveDir = makeTempDir("badsave");
+        writeFile(saveDir / WriteData::kFileName, goodSave);
+        PlayerRun run = runPlayer(root, saveDir);
+
+        EXPECT_FALSE(run.hung) << run.output;
+        EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.output;
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << "exit status " << run.status << "\n" << run.output;
+        if (!readable(name, bytes))
+            EXPECT_NE(run.output.find(fileName), std::string::npos)
+                << "the file could not be read, and the player did not say so:\n" << run.output;
+
+        std::string save = readFile(saveDir / WriteData::kFileName);
+        WriteData loaded;
+        EXPECT_TRUE(JsonUtil::readJsonStr(save.c_str(), loaded)) << "the save no longer reads:\n" << save;
+        fs::remove_all(root);
+        fs::remove_all(saveDir);
+        if (HasFailure()) break;  // one damaged version shown in full is enough
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, BadData,
+                         ::testing::Values("data/gameConfig.txt", "data/chapterConfig.csv", "data/mapBubble.csv",
+                                           "data/resConfig.txt", "res/img/balls.plist", "res/img/ui.plist"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = fs::path(info.param).filename().string();
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
