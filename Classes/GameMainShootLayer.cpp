@@ -226,13 +226,36 @@ void GameMainShootLayer::getDesignatedArea(std::vector<BubbleSprite*>& out, Bubb
     out = cast(cells);
 }
 
+namespace {
+// World y of board bubbles over one scan, as BubbleSprite::convertToWorldSpace gives it: the
+// bubbles share one or two parents (the batch, the map layer), so each parent's world transform
+// is worked out once instead of once a bubble. Scans run every frame.
+class WorldY {
+public:
+    float of(const BubbleSprite* bubble) {
+        const Node* parent = bubble->parent();
+        if (!parent) return 0;
+        if (parent != parent_) {
+            parent_ = parent;
+            transform_ = parent->worldTransform();
+        }
+        return transform_.apply(bubble->position()).y;
+    }
+
+private:
+    const Node* parent_ = nullptr;
+    Transform transform_ = Transform::identity();
+};
+}  // namespace
+
 template <class Visit>
 void GameMainShootLayer::scanVisualArea(Visit visit) const {
     const float top = Session::sharedSession()->getScreenHeight() - headMarkHeight_;
+    WorldY world;
     for (unsigned i = grid_.getLastBallIndex(); i >= 1; --i) {
         BubbleSprite* bubble = getBall(i);
         if (!bubble) continue;
-        float y = bubble->convertToWorldSpace().y;
+        float y = world.of(bubble);
         if (y < 0 || y > top) return;
         visit(bubble);
     }
@@ -264,9 +287,10 @@ std::vector<BubbleType> GameMainShootLayer::getVisualAreaBaseBubbleTypes() const
 
 int GameMainShootLayer::getCurrentShowLine() const {
     const float top = Session::sharedSession()->getScreenHeight() - headMarkHeight_;
+    WorldY world;
     for (unsigned i = 1; i <= grid_.getLastBallIndex(); ++i) {
         BubbleSprite* bubble = getBall(i);
-        if (bubble && bubble->convertToWorldSpace().y <= top) return int(bubble->indexRow);
+        if (bubble && world.of(bubble) <= top) return int(bubble->indexRow);
     }
     return -1;
 }

@@ -69,6 +69,13 @@ inline BenchScene* startLevelOne() {
     WriteData* save = WriteData::instance();
     *save = WriteData();
     save->init();
+    // Every prompt and guide counts as seen: their dialogs would hold the level for a tap.
+    const PromptData& prompts = Session::sharedSession()->getGameConfig().promptData;
+    for (const auto& x : prompts.promptProps) save->addPrompt(x.id, false);
+    for (const auto& x : prompts.promptNewBalls) save->addPrompt(x.id, false);
+    for (const auto& x : prompts.promptShootBalls) save->addPrompt(x.id, false);
+    for (const auto& x : prompts.promptGuides) save->addPrompt(x.id, false);
+    Session::sharedSession()->clearPromptData();
     Session::sharedSession()->selectedSmallLevel = 1;
     BenchScene* scene = BenchScene::make();
     if (!scene) return nullptr;
