@@ -53,7 +53,7 @@ AutoPlayer::Move AutoPlayer::next(GameScene& scene, Vec2& touch) {
         touch = Vec2(scene.getPrepareStartX(), scene.getPrepareStartY());
         return Move::Swap;
     }
-    if ((!scene.getIsFalling() && guide == 0) || scene.getIsPause() || scene.getIsEnd() || scene.getIsShoot() ||
+    if ((!scene.getIsReady() && guide == 0) || scene.getIsPause() || scene.getIsEnd() || scene.getIsShoot() ||
         !scene.getLoadedBubble())
         return Move::None;
     autoplay::ShotPlan plan = chooser_->choose(&scene);

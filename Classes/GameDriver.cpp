@@ -19,7 +19,7 @@
 
 namespace {
 // Frames a finished level keeps running, so its result dialog is up when the run stops.
-constexpr int kSettleFrames = 60;
+constexpr int kSettleFrames = 120;
 
 bool isDirectory(const std::string& path) {
     struct stat info {};
