@@ -34,3 +34,20 @@ TEST_F(BossScene, BlastsAndSteelHitTheBossOnce) {
         EXPECT_FALSE(scene->getIsPass()) << c.what;
     }
 }
+
+// The energy prop clears the lowest five rows; a boss among them loses one hit point and stays.
+TEST_F(BossScene, TheEnergyPropHitsABossInItsRows) {
+    boss().hp = 5;
+    boss().spitBallIntervalTime = 100;
+    boss().passiveSkills = {{0, 0, {2}}};
+    std::vector<std::string> rows(8, ". . . . 4 . . . .");
+    rows[6] = ". . . . 101 . . . .";
+    makeBoard(rows, 8);
+    board->setPosition(0, -200);   // every row on screen
+    scene->deepSeaBomb();
+    seconds(0.5f);
+    ASSERT_NE(scene->getBoss(), nullptr);
+    EXPECT_EQ(scene->getBoss()->getCurrentHP(), 4);
+    EXPECT_EQ(board->getBoss()->getIndexRow(), 7u);
+    EXPECT_FALSE(scene->getIsPass());
+}
