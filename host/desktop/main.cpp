@@ -42,7 +42,6 @@ void settle(PlayerOptions& options) {
         if (driver.level == 0) driver.level = 1;
         driver.autoplay = true;
         if (desktop.frames < 0) desktop.frames = kDemoFrames;
-        if (desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
     }
     // A repeatable run takes 1/60 s per frame in a window too, and its clock follows the frames.
     const bool repeatable = driver.hasClock || !driver.record.empty() || !driver.replay.empty();
@@ -60,9 +59,11 @@ int play(PlayerOptions& options) {
         std::fprintf(stderr, "orbflick: %s\n", error.c_str());
         return 2;
     }
+    DesktopOptions& desktop = options.desktop;
+    // The demo's picture goes to the save directory, known once the driver has set it.
+    if (options.demo && desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
     // Headless, a level (also one a replay brought) or a replay runs to its end unless a frame
     // count is given.
-    DesktopOptions& desktop = options.desktop;
     if (desktop.headless && desktop.frames < 0 && (driver.settings().level > 0 || !options.driver.replay.empty()))
         desktop.frames = kUntilTheEnd;
 

@@ -88,6 +88,19 @@ TEST(PlayerCommandLine, ScreenshotIsAPictureOfTheAskedSize) {
     }
 }
 
+// What scripts/run does without a display: the bot plays level 1 headless and the last frame
+// is kept in the save directory.
+TEST(PlayerCommandLine, DemoHasTheBotPlayLevelOneAndKeepsThePictureWithTheSave) {
+    Player player;
+    Outcome run = player.run({"--demo", "--save-dir", player.path("save")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("level 1 won"), std::string::npos);
+    SDL_Surface* picture = IMG_Load(player.path("save/demo.png").c_str());
+    ASSERT_NE(picture, nullptr) << "no demo.png in the save directory";
+    EXPECT_EQ(picture->w, 480);
+    SDL_FreeSurface(picture);
+}
+
 #ifdef ORBFLICK_CMAKE
 TEST(PlayerCommandLine, InstalledPlayerFindsItsResourcesBesideItself) {
     Player player;
