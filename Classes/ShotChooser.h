@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Boss.h"
 #include "BubbleTypeUtil.h"
 #include "GameCenterMarkLayer.h"
 #include "GameMainShootLayer.h"
@@ -22,6 +23,7 @@ struct ShotPlan {
     float angle = 90;    // degrees, 90 straight up, below 90 to the right
     Vec2 target;         // a point on that line, for GameScene::shootTo
     bool wins = false;   // the probe's shot reached the goal
+    bool hitsBoss = false;  // the shot strikes the boss (one hit point)
     int removed = 0;     // bubbles the shot took off the board (bursts and drops)
     int score = 0;       // points the shot earned
     double value = -1e18;
@@ -141,6 +143,8 @@ private:
         GameMainShootLayer* board = probe_->getMainShootLayer();
         const int scoreBefore = probe_->getScoreData().getScore();
         const int countBefore = int(board->countAllBalls());
+        const Boss* probeBoss = probe_->getBoss();
+        const int bossHpBefore = probeBoss ? probeBoss->getCurrentHP() : 0;
         if (!probe_->putShootBubble(kind)) return plan;
         probe_->shootTo(plan.target);
         if (!probe_->getLoadedBubble()) return plan;
@@ -161,18 +165,31 @@ private:
         settle();
         plan.valid = true;
         const bool stuck = probe_->getIsShoot();
+        bool stuckBoss = false;
         plan.wins = probe_->getIsPass();
         plan.score = probe_->getScoreData().getScore() - scoreBefore;
         plan.removed = countBefore + (landedRow ? 1 : 0) - int(board->countAllBalls());
+        // The probe's boss keeps the hits of every trial shot, so a hit is judged by the real
+        // boss's hit points: the last one wins. The probe is renewed before its own boss could
+        // be beaten.
+        if (probeBoss && probeBoss->getCurrentHP() < bossHpBefore) {
+            plan.hitsBoss = true;
+            const Boss* realBoss = real->getBoss();
+            plan.wins = plan.wins || (realBoss && !realBoss->isStop() && realBoss->getCurrentHP() <= 1);
+            if (probeBoss->getCurrentHP() <= 1) stuckBoss = true;
+        }
         if (plan.wins) {
             plan.value = 1e12;
+        } else if (plan.hitsBoss) {
+            // Every hit brings the win closer, more than any burst.
+            plan.value = 1e9 + plan.score;
         } else if (plan.removed > 0) {
             plan.value = 1e6 + plan.score + 100.0 * plan.removed;
         } else {
             // Nothing burst: land beside the own colour, and high rather than low.
             plan.value = 1000.0 * around - 10.0 * landedRow;
         }
-        if (stuck || probe_->getIsEnd() || probe_->getIsPause()) dropProbe();
+        if (stuck || stuckBoss || probe_->getIsPass() || probe_->getIsEnd() || probe_->getIsPause()) dropProbe();
         return plan;
     }
 

@@ -82,19 +82,23 @@ TEST_F(ContentAutoplay, WithNothingToBurstTheShotStillLandsBesideItsColour) {
     EXPECT_TRUE(touching);
 }
 
-// The bot on a sample of shipped levels, from the first chapter to the last boss: each run either
-// wins or leaves no more than the goal and a few bubbles that cannot burst, so every sampled map
-// can be played down to its goal before the board reaches the fail line.
-TEST(ContentAutoplaySample, TheBotPlaysSampledLevelsDownToTheirGoal) {
+// The bot on a sample of shipped levels, from the first chapter to the last: key levels early and
+// late and a boss level, each played three times. Every level is meant to be won by the bot in at
+// least 80 % of its runs, so each sampled level must be won in at least two of three, and every
+// run must come to an end (won or lost) rather than run out of time.
+TEST(ContentAutoplaySample, TheBotWinsSampledLevels) {
     const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
     const content::Content& c = content::shipped();
     ASSERT_TRUE(c.mapsRead);
+    const std::vector<int> sample = {1, 28, 45, 64, 100};
+    std::string list;
+    for (int level : sample) list += (list.empty() ? "" : ",") + std::to_string(level);
     std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
-                      "\" --levels 1,28,64,108 --runs 2 --max-seconds 300 2>/dev/null";
+                      "\" --levels " + list + " --runs 3 --max-seconds 300 2>/dev/null";
     FILE* out = popen(cmd.c_str(), "r");
     ASSERT_NE(out, nullptr);
-    std::map<int, int> runs;
+    std::map<int, int> runs, wins;
     char line[512];
     while (std::fgets(line, sizeof line, out)) {
         int level = 0, run = 0, score = 0, shots = 0, left = 0;
@@ -107,15 +111,17 @@ TEST(ContentAutoplaySample, TheBotPlaysSampledLevelsDownToTheirGoal) {
         SCOPED_TRACE(line);
         ++runs[level];
         EXPECT_GT(shots, 0);
-        if (std::string(result) == "won") continue;
-        EXPECT_STREQ(result, "lost") << "the run neither ended nor was won";
-        // The last boss (level 108) keeps spitting bubbles onto its board and the bot does not
-        // aim for it, so there the bot is only asked to play the level to its end.
-        if (level != 108) {
-            EXPECT_LE(left, 3) << "the board reached the fail line with much still on it";
-        }
         EXPECT_GT(score, 0);
+        if (std::string(result) == "won") {
+            ++wins[level];
+            EXPECT_EQ(left, 0) << "a won level leaves its board empty";
+        } else {
+            EXPECT_STREQ(result, "lost") << "the run neither ended nor was won";
+        }
     }
     pclose(out);
-    for (int level : {1, 28, 64, 108}) EXPECT_EQ(runs[level], 2) << "level " << level;
+    for (int level : sample) {
+        EXPECT_EQ(runs[level], 3) << "level " << level;
+        EXPECT_GE(wins[level], 2) << "level " << level;
+    }
 }

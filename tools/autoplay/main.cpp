@@ -154,7 +154,7 @@ Run playOnce(int level, int run, const Options& o) {
         ++result.shots;
         if (trace) {
             std::fprintf(stderr, "frame %d: kind %d at %.0f degrees (removes %d, %d points%s)\n", frame,
-                         int(loaded->bubbleType), plan.angle, plan.removed, plan.score, plan.wins ? ", wins" : "");
+                         int(loaded->bubbleType), plan.angle, plan.removed, plan.score, plan.wins ? ", wins" : plan.hitsBoss ? ", hits the boss" : "");
         }
     }
     result.ended = scene->getIsEnd();
