@@ -59,7 +59,8 @@ bool GameJumpLayer::init() {
     panelLayer = Layer::create();
     panelLayer->setContentSize({480, 100});
     panelLayer->setPosition({0, 10});
-    addChild(panelLayer);
+    // Above the cannon's plate, which is wider than the gap between the slots beside it.
+    addChild(panelLayer, kPanelZ);
 
     gunSprite = Sprite::createWithFile(kGunFile);
     if (gunSprite) {

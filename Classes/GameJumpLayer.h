@@ -16,6 +16,7 @@ class GameJumpLayer : public BaseLayer, public EventHandlerHelper<2> {
 public:
     static constexpr int kWobbleTag = 1;
     static constexpr int kLightTag = 10;
+    static constexpr int kPanelZ = 1;          // the prop slots draw over the cannon and its plate
     static constexpr int kIconMenuZ = 1000;   // the icon menu of slot i has tag kIconMenuZ + i
     static constexpr int kBadgeZ = 1001;
     static constexpr int kLockTag = 1110;

@@ -3,6 +3,8 @@
 // bar, and the pause, success and failure dialogs.
 #include "../scenario/LevelScene.h"
 
+#include <algorithm>
+
 #include "ChapterScene.h"
 #include "FailDialog.h"
 #include "GameBackgroundLayer.h"
@@ -234,6 +236,22 @@ TEST_F(LevelScene, PropsBarCountsAndWobble) {
     tap(bar->getPanelLayer()->convertToWorldSpace({370, 45}));
     EXPECT_EQ(countPlays("sound_menu1"), clicks);
     EXPECT_EQ(save->getPropNum(36), 0);
+}
+
+// Nothing of the bar drawn after the prop slots (the cannon, its plate) may cover a slot's
+// picture: the slots next to the cannon stay whole and readable.
+TEST_F(LevelScene, NothingCoversAPropSlot) {
+    startLevel();
+    GameJumpLayer* bar = scene->getPropsBar();
+    const std::vector<Node*>& drawn = bar->children();
+    auto panelAt = std::find(drawn.begin(), drawn.end(), bar->getPanelLayer());
+    ASSERT_NE(panelAt, drawn.end());
+    for (const PropNum& slot : bar->getProps()) {
+        const Rect icon = slot.propIcon->worldBoundingBox();
+        for (auto above = panelAt + 1; above != drawn.end(); ++above)
+            EXPECT_FALSE((*above)->worldBoundingBox().intersects(icon))
+                << "slot of kind " << int(slot.kind) << " is drawn under another part of the bar";
+    }
 }
 
 TEST_F(LevelScene, BossHpBar) {
