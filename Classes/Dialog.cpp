@@ -27,10 +27,13 @@ void Dialog::updateDisplay() {}
 void Dialog::registerEventListeners() {}
 void Dialog::unregisterEventListeners() {}
 
-void Dialog::closeCallBackHandler(Ref*) {
+void Dialog::clickAndCall(Callback<> callback) {
     GameAudioEngine::sharedEngine()->soundMenu1();
+    callback();
+}
+
+void Dialog::closeCallBackHandler(Ref*) {
     // The callback runs first, so it may open another dialog or change the screen.
-    Callback<> callback = closeCallback;
-    if (callback) callback();
+    clickAndCall(closeCallback);
     PopLayerFactory::removePopUp(this);
 }

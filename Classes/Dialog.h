@@ -31,6 +31,9 @@ public:
 
 protected:
     Dialog() = default;
+    // A button's answer: the menu click, then the callback. It runs from a copy, so the
+    // callback may take this dialog down.
+    static void clickAndCall(Callback<> callback);
 
     Session* session = nullptr;   // the process-wide session (not owned): screen size
     Callback<> closeCallback;     // receiver and member function of the close button

@@ -96,15 +96,11 @@ void PauseDialog::setPercent(int n) {
 }
 
 void PauseDialog::homeCallBackHandler(Ref*) {
-    audio()->soundMenu1();
-    Callback<> callback = homeCallback;
-    callback();
+    clickAndCall(homeCallback);
 }
 
 void PauseDialog::restartCallBackHandler(Ref*) {
-    audio()->soundMenu1();
-    Callback<> callback = restartCallback;
-    callback();
+    clickAndCall(restartCallback);
 }
 
 void PauseDialog::musicCallBackHandler(Ref* sender) {

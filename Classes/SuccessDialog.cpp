@@ -284,21 +284,15 @@ void SuccessDialog::randomWaterShake(float) {
 }
 
 void SuccessDialog::homeCallBackHandler(Ref*) {
-    audio()->soundMenu1();
-    Callback<> callback = homeCallback;
-    callback();
+    clickAndCall(homeCallback);
 }
 
 void SuccessDialog::nextCallBackHandler(Ref*) {
-    audio()->soundMenu1();
-    Callback<> callback = nextCallback;
-    callback();
+    clickAndCall(nextCallback);
 }
 
 void SuccessDialog::restartCallBackHandler(Ref*) {
-    audio()->soundMenu1();
-    Callback<> callback = restartCallback;
-    callback();
+    clickAndCall(restartCallback);
 }
 
 void SuccessDialog::unregisterEventListeners() {
