@@ -1,7 +1,7 @@
 #pragma once
 // Pictures loaded once by resource name (PNG or JPEG) and kept for the whole run.
 // Works without a window: textures are surfaces until a renderer first draws them.
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,5 +29,5 @@ public:
 
 private:
     TextureCache() = default;
-    std::map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;   // looked up for every picture made
 };
