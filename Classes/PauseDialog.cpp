@@ -15,6 +15,7 @@ namespace {
 constexpr char kPanelFile[] = "res/bg/432X264_bg.png";
 constexpr int kButtonPriority = -9999;
 constexpr float kPercentFontSize = 25;
+constexpr Color3 kPercentOutline{120, 70, 30};
 constexpr float kSwitchOffsetX = 90;   // the two switches sit this far left and right of the middle
 constexpr float kSwitchY = 10;
 
@@ -40,6 +41,7 @@ bool PauseDialog::onCreate() {
     percentLabel = Label::create("0%", StaticData::sharedStaticData()->stringFromKey("frankfurter"), kPercentFontSize);
     if (percentLabel) {
         percentLabel->setColor({255, 255, 255});
+        percentLabel->setOutline(kPercentOutline, 2);   // white alone is lost on the light panel
         percentLabel->setPosition({165, p.height - 26});
         panel->addChild(percentLabel);
     }
@@ -61,8 +63,10 @@ Node* PauseDialog::addButton(const char* frame, const char* icon, Vec2 at, void 
     panel->addChild(menu);
     if (icon && !menu->children().empty()) {
         if (Sprite* picture = Sprite::createWithFrameName(icon)) {
-            picture->setPosition({76, 85});
-            menu->children().front()->addChild(picture);
+            // On the middle of the round plate.
+            Node* plate = menu->children().front();
+            picture->setPosition({plate->contentSize().width / 2, plate->contentSize().height / 2});
+            plate->addChild(picture);
         }
     }
     return menu;

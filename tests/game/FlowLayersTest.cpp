@@ -135,6 +135,27 @@ TEST_F(LevelScene, PauseDialogMusicSwitch) {
     EXPECT_EQ(dialog->getPercentLabel()->string(), "66%");
 }
 
+// The home and restart buttons show their pictures on the middle of their round plates.
+TEST_F(LevelScene, PauseDialogButtonPicturesSitOnTheirPlates) {
+    startLevel();
+    PauseDialog* dialog = PauseDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    int pictures = 0;
+    for (Node* child : dialog->getPanel()->children())
+        if (auto* menu = dynamic_cast<Menu*>(child))
+            for (Node* item : menu->children())
+                for (Node* picture : item->children()) {
+                    auto* button = dynamic_cast<ImageItem*>(item);
+                    if (button && (picture == button->normalImage() || picture == button->selectedImage())) continue;
+                    const Rect plate = item->worldBoundingBox();
+                    const Rect icon = picture->worldBoundingBox();
+                    EXPECT_NEAR(icon.midX(), plate.midX(), 6) << "picture of the button at x " << plate.midX();
+                    EXPECT_NEAR(icon.midY(), plate.midY(), 6) << "picture of the button at x " << plate.midX();
+                    ++pictures;
+                }
+    EXPECT_EQ(pictures, 2) << "home and restart";
+}
+
 namespace {
 struct Taps : Ref {
     int home = 0, prop = 0;
