@@ -81,9 +81,11 @@ int Session::getStrengthEveryData(StrengthEffect effect) {
     return StrengthData::sharedStaticData()->getStrengthEffect(effect);
 }
 
-void Session::enterHome() { enteredHome = true; }
-void Session::exitHome() { enteredHome = false; }
-bool Session::isEnterHome() const { return enteredHome; }
+void Session::enterHome() { ++enteredHome; }
+void Session::exitHome() {
+    if (enteredHome > 0) --enteredHome;
+}
+bool Session::isEnterHome() const { return enteredHome > 0; }
 
 void Session::clearPromptData() {
     const WriteData& save = *WriteData::instance();

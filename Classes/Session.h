@@ -33,6 +33,8 @@ public:
     // Value of a booster effect for the current level, 0 if none is active.
     int getStrengthEveryData(StrengthEffect effect);
 
+    // The home scene's constructor and destructor: true while at least one home scene exists
+    // (one may replace another, so this counts them).
     void enterHome();
     void exitHome();
     bool isEnterHome() const;
@@ -63,7 +65,7 @@ public:
     int oldStarNum = 0;        // best stars of the selected level before its last finished play
     int newStarNum = 0;        // stars of that play
     Table::tagTable testTable; // overrides from game_test.txt
-    bool enteredHome = false;
+    int enteredHome = 0;       // home scenes that exist
 
 private:
     Session() = default;

@@ -165,6 +165,25 @@ TEST_F(LotteryTest, TheHomeButtonReturnsToTheSameHomeMap) {
     EXPECT_EQ(Director::instance().sceneStackSize(), 1u);
 }
 
+TEST_F(LotteryTest, TheHomeButtonFindsTheHomeMapLeftBelowWhenASecondOneWasReplaced) {
+    progressTo(5, 1, 1);
+    HomeScene* below = HomeScene::create();
+    Director::instance().runWithScene(below);
+    frames(1);
+    Director::instance().pushScene(HomeScene::create());
+    frames(2);
+    Director::instance().replaceScene(LotteryScene::create());
+    ASSERT_TRUE(runUntil([] { return running<LotteryScene>() != nullptr; }, 60));
+    frames(2);  // the replaced home map is gone by now
+    EXPECT_TRUE(Session::sharedSession()->isEnterHome());
+    running<LotteryScene>()->getMainLayer()->enterHomeCallBack(nullptr);
+    ASSERT_TRUE(runUntil([] { return running<HomeScene>() != nullptr; }, 60));
+    EXPECT_EQ(running<HomeScene>(), below);
+    EXPECT_EQ(Director::instance().sceneStackSize(), 1u);
+    Director::instance().reset();
+    EXPECT_FALSE(Session::sharedSession()->isEnterHome());
+}
+
 TEST_F(LotteryTest, WithoutAHomeMapTheHomeButtonStartsLevelOneOnTheFirstLaunchElseOpensTheMap) {
     struct Case {
         bool firstLaunch;

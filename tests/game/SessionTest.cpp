@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +46,11 @@ TEST(SessionStartupChild, DISABLED_Start) {
     ASSERT_NE(dir, nullptr);
     FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
     FileUtil::instance().setWritableDir(dir);
-    Director::instance().setWindowSize(Size(960, 1700));  // two pixels per design unit
+    // The window in pixels and the screen the session must see, in design units.
+    float pixelsW = 960, pixelsH = 1700, screenW = 480, screenH = 850;
+    if (const char* window = getenv("ORBFLICK_STARTUP_WINDOW"))
+        ASSERT_EQ(std::sscanf(window, "%fx%f=%fx%f", &pixelsW, &pixelsH, &screenW, &screenH), 4);
+    Director::instance().setWindowSize(Size(pixelsW, pixelsH));
     // Whichever of the three is used first, the others are made on the way.
     std::string first = getenv("ORBFLICK_STARTUP_FIRST");
     if (first == "chapters") ChapterDataToJson::Instance();
@@ -52,8 +58,8 @@ TEST(SessionStartupChild, DISABLED_Start) {
     Session* session = Session::sharedSession();
 
     // The screen in design units, whatever the pixels.
-    EXPECT_EQ(session->screenWidth, 480.0f);
-    EXPECT_EQ(session->screenHeight, 850.0f);
+    EXPECT_EQ(session->screenWidth, screenW);
+    EXPECT_EQ(session->screenHeight, screenH);
     EXPECT_EQ(session->bubbleScale, 0.98125f);
     EXPECT_EQ(session->bubbleWidth, 49.5f);
     EXPECT_EQ(session->bubbleHeight, 46.0f);
@@ -114,6 +120,23 @@ TEST(SessionStartup, DropsPromptsAlreadyShownAndAppliesOverrides) {
         EXPECT_TRUE(passesInFreshProcess("SessionStartupChild.DISABLED_Start", dir));
         std::filesystem::remove_all(dir);
     }
+}
+
+TEST(SessionStartup, ScreenIsInDesignUnitsWhateverTheWindow) {
+    // pixels = design screen; the width is always 480, the height follows the window's shape.
+    for (const char* window : {"480x800=480x800", "960x1600=480x800", "480x900=480x900", "720x1200=480x800",
+                               "1080x1920=480x853.333313"}) {
+        SCOPED_TRACE(window);
+        std::string dir = savetest::makeTempDir();
+        ASSERT_FALSE(dir.empty());
+        setenv("ORBFLICK_STARTUP_WINDOW", window, 1);
+        setenv("ORBFLICK_STARTUP_FIRST", "session", 1);
+        setenv("ORBFLICK_STARTUP_PROMPTS", "11 12 13 21 22 31 32 41 42 ", 1);
+        setenv("ORBFLICK_STARTUP_LEVELS", "0/1 3 3 2 0", 1);
+        EXPECT_TRUE(passesInFreshProcess("SessionStartupChild.DISABLED_Start", dir));
+        std::filesystem::remove_all(dir);
+    }
+    unsetenv("ORBFLICK_STARTUP_WINDOW");
 }
 
 class SessionTest : public Env {};

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "PlayerRun.h"
@@ -86,6 +88,52 @@ TEST(PlayerCommandLine, ScreenshotIsAPictureOfTheAskedSize) {
         EXPECT_GT(colours(picture), 50u) << "the picture is (nearly) blank";
         SDL_FreeSurface(picture);
     }
+}
+
+namespace {
+// Mean difference per colour channel (0-255) between `small` and `large` sampled at the same
+// place of the screen (nearest pixel); both pictures must have the same shape.
+double meanDifference(SDL_Surface* small, SDL_Surface* large) {
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(small, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(large, SDL_PIXELFORMAT_RGBA32, 0);
+    const double k = double(b->w) / a->w;
+    double sum = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const auto* p = static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * 4;
+            const int bx = std::min(b->w - 1, int((x + 0.5) * k)), by = std::min(b->h - 1, int((y + 0.5) * k));
+            const auto* q = static_cast<const Uint8*>(b->pixels) + by * b->pitch + bx * 4;
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(p[c]) - int(q[c]));
+        }
+    const double mean = sum / (3.0 * a->w * a->h);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    return mean;
+}
+}  // namespace
+
+// A larger window of the same shape shows the same game, only larger: everything is laid out in
+// design units, whatever the pixels.
+TEST(PlayerCommandLine, ALargerWindowShowsTheSameLevelScaledUp) {
+    auto shot = [](const Player& player, const std::string& size) {
+        Outcome run = player.run({"--headless", "--save-dir", player.dir, "--level", "1", "--frames", "300",
+                                  "--clock", "1800000000", "--size", size, "--screenshot", "shot.png"});
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+        return IMG_Load(player.path("shot.png").c_str());
+    };
+    Player reference;
+    SDL_Surface* base = shot(reference, "480x800");
+    ASSERT_NE(base, nullptr) << IMG_GetError();
+    for (const char* size : {"960x1600", "720x1200"}) {
+        SCOPED_TRACE(size);
+        Player player;
+        SDL_Surface* larger = shot(player, size);
+        ASSERT_NE(larger, nullptr) << IMG_GetError();
+        // Sharper text and bubble edges differ a little; a misplaced board or dialog a lot.
+        EXPECT_LT(meanDifference(base, larger), 12.0);
+        SDL_FreeSurface(larger);
+    }
+    SDL_FreeSurface(base);
 }
 
 // What scripts/run does without a display: the bot plays level 1 headless and the last frame
