@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
+constexpr float kGuideMargin = 4;   // a guide hint keeps this far from the screen edges
 
 Callback<Node*> removeSelf() { return Callback<Node*>(TweenUtil::Instance(), &TweenUtil::removeCallbackHandler); }
 
@@ -529,14 +530,23 @@ Node* TweenUtil::showFreshGuide(Node* node, int guideId, float dx, float dy) {
         Label* label = Label::create(guide->strDesc, fontName(), 30);
         if (panel && label) {
             label->setColor({107, 63, 1});
+            // A text wider than the screen wraps onto more lines, and the panel is kept on the
+            // screen, so the whole hint can be read.
+            const float screenWidth = Session::sharedSession()->getScreenWidth();
+            const float widest = screenWidth - 2 * kGuideMargin - 20;
+            if (label->contentSize().width > widest) label->setDimensions({widest, 0});
             Size text = label->contentSize();
             panel->setPreferredSize({text.width + 20, text.height + 20});
             Size size = panel->contentSize();
             label->setPosition(size.width / 2, size.height / 2 + 5);
             panel->addChild(label);
             scaleForever(label, 0.9f, 1.0f, 3.0f, 200);
-            panel->setPosition(static_cast<float>(guide->x + guide->offsetX) + dx,
-                               static_cast<float>(guide->y + guide->offsetY) + dy);
+            Vec2 at(static_cast<float>(guide->x + guide->offsetX) + dx, static_cast<float>(guide->y + guide->offsetY) + dy);
+            Vec2 world = node->convertToWorldSpace(at);
+            const float half = size.width / 2;
+            world.x = std::clamp(world.x, kGuideMargin + half, std::max(kGuideMargin + half, screenWidth - kGuideMargin - half));
+            at.x = node->convertToNodeSpace(world).x;
+            panel->setPosition(at.x, at.y);
             node->addChild(panel, 99, 200);
         }
     }

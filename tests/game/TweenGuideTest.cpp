@@ -3,6 +3,7 @@
 #include "TweenFixture.h"
 #include "TweenUtil.h"
 #include "UIGameMenuButton.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/ui/Widget.h"
 
@@ -21,6 +22,7 @@ protected:
         guides.clear();
         guides.push_back(PromptGuide{31, 100, 200, 10, 40, "Tap to replay"});
         guides.push_back(PromptGuide{28, 300, 400, 0, 0, ""});
+        guides.push_back(PromptGuide{29, 240, 250, 20, 0, "Tap the waiting bubble to swap it with the loaded one"});
     }
     void TearDown() override {
         Session::sharedSession()->getGameConfig().promptData.promptGuides = saved;
@@ -49,6 +51,19 @@ TEST_F(Guides, AGuideWithTextShowsTheMarkerAndAPulsingPanel) {
     EXPECT_NE(text->actionByTag(200), nullptr);
     frames(180);
     EXPECT_NEAR(text->scale(), 0.9f, 0.001f);
+}
+
+TEST_F(Guides, AHintWiderThanTheScreenWrapsAndStaysOnIt) {
+    ASSERT_NE(TweenUtil::showFreshGuide(layer, 29, 0, 0), nullptr);
+    auto* panel = layer->childByTag(200);
+    ASSERT_NE(panel, nullptr);
+    auto* text = dynamic_cast<Label*>(panel->children()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->lines().size(), 1u);
+    const Rect box = panel->worldBoundingBox();
+    const float width = Session::sharedSession()->getScreenWidth();
+    EXPECT_GE(box.minX(), 0);
+    EXPECT_LE(box.maxX(), width);
 }
 
 TEST_F(Guides, WithoutTextOnlyTheMarkerAndWithoutAGuideNothing) {
