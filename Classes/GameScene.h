@@ -308,6 +308,7 @@ protected:
     float borderWidth_ = 0;       // extra inset of the side walls
     bool isReady_ = false;
     bool isFalling_ = false;
+    bool fallingBeforeGuide_ = false;   // the descent as it was when the showing guide stopped it
     bool isPause_ = false;
     bool isStop_ = false;
     bool isEnd_ = false;

@@ -173,9 +173,13 @@ void GameScene::addGuide(int guideId, const char* arrowFile) {
     isFalling_ = false;
     if (!markLayer_) return;
     if (isGuideShowing()) {
+        // Both guides go, so nothing is left to dismiss: the descent comes back as it was before
+        // the guide that stopped it, or the board would stand still for good.
         removeGuideNodes(markLayer_);
+        isFalling_ = fallingBeforeGuide_;
         return;
     }
+    fallingBeforeGuide_ = wasFalling;
     Node* marker = TweenUtil::showFreshGuide(markLayer_, guideId, 0, 0);
     if (!marker) {
         // No guide to show (none configured under that id): the board must not stay halted.

@@ -88,7 +88,9 @@ TEST_F(GuideScene, AGuideShownTwiceOrTakenByThePropsBarGoesAway) {
     scene->guide();                              // the next loading with the guide still up
     EXPECT_EQ(guideShown(), 0);
     EXPECT_FALSE(WriteData::instance()->isPrompt(20));
-    EXPECT_FALSE(scene->getIsFalling());         // until a guide is dismissed
+    // Nothing is left to dismiss, so the descent is as it was before the first guide (here: off,
+    // the fixture's board was not falling yet).
+    EXPECT_FALSE(scene->getIsFalling());
     scene->guide();
     ASSERT_EQ(guideShown(), 20);
     scene->removeGuide();                        // a prop was used
@@ -101,3 +103,60 @@ TEST_F(GuideScene, AGuideShownTwiceOrTakenByThePropsBarGoesAway) {
     EXPECT_EQ(hud()->childByTag(104), nullptr);
     EXPECT_TRUE(scene->getIsFalling());
 }
+
+// A second guide arriving while one shows takes both away; the board must not be left standing
+// with nothing on screen to dismiss.
+namespace {
+struct SecondGuide {
+    const char* name;
+    std::vector<int> seen;
+    int first, second;   // 0: the tutorial's next guide, else a props bar guide
+};
+const SecondGuide kSecondGuides[] = {
+    {"TutorialGuideShownAgainAtTheNextLoading", {}, 0, 0},
+    {"PropUnlockedDuringATutorialGuide", {}, 0, 24},
+    {"TwoPropsUnlockedOneAfterTheOther", {20, 21, 22, 23}, 24, 25},
+};
+class SecondGuideScene : public GuideScene, public ::testing::WithParamInterface<SecondGuide> {};
+}  // namespace
+
+TEST_P(SecondGuideScene, LeavesTheBoardFalling) {
+    const SecondGuide& c = GetParam();
+    PromptData& data = Session::sharedSession()->getGameConfig().promptData;
+    // No picture prompt may pause the level while the board falls here; the lists come back after.
+    struct Restore {
+        PromptData& data;
+        PromptData saved = data;
+        ~Restore() { data = saved; }
+    } restore{data};
+    data.promptNewBalls.clear();
+    data.promptProps.clear();
+    data.promptShootBalls.clear();
+    for (int id : {24, 25}) data.promptGuides.push_back({id, 200, 300, 0, 40, ""});
+    auto show = [&](int id) { id == 0 ? scene->guide() : scene->addGuide(id, "res/bg/jiantou.png"); };
+
+    // The board is falling when the first guide comes.
+    WriteData::instance()->prompt = {};
+    scene->guide();
+    scene->removeGuide();
+    ASSERT_TRUE(scene->getIsFalling());
+    WriteData::instance()->prompt = c.seen;
+
+    show(c.first);
+    ASSERT_NE(guideShown(), 0);
+    EXPECT_FALSE(scene->getIsFalling());
+    show(c.second);
+    EXPECT_EQ(guideShown(), 0);
+    EXPECT_EQ(hud()->childByTag(104), nullptr);
+    EXPECT_TRUE(scene->getIsFalling());
+
+    // The board really moves on the next frame, and a tap on the board keeps it falling.
+    const float before = scene->getMainShootLayer()->position().y;
+    Director::instance().runFrames(1);
+    EXPECT_LT(scene->getMainShootLayer()->position().y, before);
+    releaseAt(kOnTheBoard);
+    EXPECT_TRUE(scene->getIsFalling());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileOneShows, SecondGuideScene, ::testing::ValuesIn(kSecondGuides),
+                         [](const auto& info) { return std::string(info.param.name); });
