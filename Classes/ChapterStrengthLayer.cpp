@@ -90,24 +90,7 @@ bool ChapterStrengthLayer::isNewAt(int id, const StrengthItem& item) {
 }
 
 std::string ChapterStrengthLayer::fillTexts(const std::string& format, const std::vector<std::string>& texts) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's') {
-                if (next < texts.size()) out += texts[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
+    return Util::fillFormat(format, 's', texts, false);
 }
 
 void ChapterStrengthLayer::refreshStrengthList() {

@@ -16,29 +16,6 @@ constexpr char kPanelFile[] = "res/bg/402X340_bg.png";
 constexpr int kButtonPriority = -9999;
 constexpr float kFontSize = 30;
 
-// The text's format may name the count once, as a decimal; anything else in it is shown as it is
-// (the format comes from a data file, so it is never handed to printf).
-std::string fillCount(const std::string& format, int n) {
-    std::string out;
-    bool filled = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 'd' && !filled) {
-                out += std::to_string(n);
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 }  // namespace
 
 NotEnoughStarDialog* NotEnoughStarDialog::create() { return initAndAutorelease(new NotEnoughStarDialog()); }
@@ -73,5 +50,6 @@ bool NotEnoughStarDialog::onCreate() {
 void NotEnoughStarDialog::setStarNum(int n) {
     if (!messageLabel) return;
     const char* format = StaticData::sharedStaticData()->stringFromKey("notEnoughStar");
-    messageLabel->setString(fillCount(format ? format : "", n));
+    // The format comes from a data file: the count fills its first "%d" only.
+    messageLabel->setString(Util::fillFormat(format ? format : "", 'd', {std::to_string(n)}, true));
 }

@@ -20,6 +20,28 @@ char* Util::itoa(int value, char* buffer, int /*base*/) {
     return buffer;
 }
 
+std::string Util::fillFormat(const std::string& format, char mark, const std::vector<std::string>& values,
+                             bool keepSurplus) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == mark && (next < values.size() || !keepSurplus)) {
+                if (next < values.size()) out += values[next++];
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
 unsigned char* Util::ungzip(const unsigned char* bytes, size_t length, size_t* outLength) {
     if (outLength != nullptr) {
         *outLength = 0;

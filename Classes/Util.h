@@ -3,6 +3,7 @@
 // the game's standard menu buttons built from sprite-frame names.
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/base/Callback.h"
@@ -21,6 +22,13 @@ class Util {
 public:
     // Decimal text of `value` in `buffer` (at least 12 bytes); `base` is ignored. Returns buffer.
     static char* itoa(int value, char* buffer, int base);
+
+    // A text from a data file with its placeholders filled; never handed to printf. Each "%"
+    // followed by `mark` takes the next of `values`; "%%" is a single "%"; anything else stays as
+    // it is. A placeholder left over once the values run out is dropped, or kept as it stands
+    // when `keepSurplus` is set.
+    static std::string fillFormat(const std::string& format, char mark, const std::vector<std::string>& values,
+                                  bool keepSurplus);
 
     // The most bytes ungzip produces; a stream that inflates to more is refused.
     static constexpr size_t kMaxInflatedSize = 4u * 1024u * 1024u;

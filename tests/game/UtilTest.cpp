@@ -131,6 +131,25 @@ TEST(Util, ItoaIgnoresTheBase) {
     EXPECT_EQ(Util::itoa(0, buf, 10), buf);
 }
 
+TEST(Util, FillFormatPlaceholders) {
+    struct Case {
+        const char* format;
+        char mark;
+        std::vector<std::string> values;
+        bool keepSurplus;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"You need %d more stars", 'd', {"7"}, true, "You need 7 more stars"},
+        {"%d and %d, 100%%", 'd', {"1"}, true, "1 and %d, 100%"},
+        {"%s: %s", 's', {"Bomb", "wider"}, false, "Bomb: wider"},
+        {"%s %s %n%d 100%%", 's', {"a"}, false, "a  %n%d 100%"},
+        {"ends in %", 'd', {"1"}, true, "ends in %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Util::fillFormat(c.format, c.mark, c.values, c.keepSurplus), c.expected) << c.format;
+}
+
 TEST(Util, PushAppendsOnlyNewPointers) {
     int a = 0, b = 0;
     std::vector<int*> items;
