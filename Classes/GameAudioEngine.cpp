@@ -69,6 +69,26 @@ void GameAudioEngine::preloadAllSound() {
 bool GameAudioEngine::getSoundFlag() const { return WriteData::instance()->x_soundFlag != 0; }
 bool GameAudioEngine::getMusicFlag() const { return WriteData::instance()->x_musicFlag != 0; }
 
+void GameAudioEngine::switchSound(bool on) {
+    WriteData* save = WriteData::instance();
+    save->x_soundFlag = on ? 1 : 0;
+    if (on) resumeAllEffects();
+    else pauseAllEffects();
+    save->saveInfo();
+}
+
+void GameAudioEngine::switchMusic(bool on, void (GameAudioEngine::*startMusic)()) {
+    WriteData* save = WriteData::instance();
+    save->x_musicFlag = on ? 1 : 0;
+    if (on) {
+        resumeBackgroundMusic();
+        if (!isSoundSuccessPlay()) (this->*startMusic)();
+    } else {
+        pauseBackMusic();
+    }
+    save->saveInfo();
+}
+
 int GameAudioEngine::playEffect(const std::string& name, bool loop) {
     if (!getSoundFlag()) return 0;
     return service().playEffect(audioPath(name), loop);

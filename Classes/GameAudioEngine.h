@@ -22,6 +22,10 @@ public:
 
     bool getSoundFlag() const;
     bool getMusicFlag() const;
+    // The sound and music switches of the dialogs: store the player's choice, pause or resume
+    // what plays, and save. Music switched on starts `startMusic` when nothing plays yet.
+    void switchSound(bool on);
+    void switchMusic(bool on, void (GameAudioEngine::*startMusic)());
 
     // Plays when the sound switch is on and answers the effect's id; otherwise 0.
     int playEffect(const std::string& name, bool loop);

@@ -110,28 +110,11 @@ void PauseDialog::restartCallBackHandler(Ref*) {
 void PauseDialog::musicCallBackHandler(Ref* sender) {
     audio()->soundMenu1();
     auto* toggle = static_cast<ToggleItem*>(sender);
-    WriteData* save = WriteData::instance();
-    if (toggle && toggle->selectedIndex() == 1) {
-        save->x_musicFlag = 1;
-        audio()->resumeBackgroundMusic();
-        if (!audio()->isSoundSuccessPlay()) audio()->musicComLev();
-    } else {
-        save->x_musicFlag = 0;
-        audio()->pauseBackMusic();
-    }
-    save->saveInfo();
+    audio()->switchMusic(toggle && toggle->selectedIndex() == 1, &GameAudioEngine::musicComLev);
 }
 
 void PauseDialog::soundCallBackHandler(Ref* sender) {
     audio()->soundMenu1();
     auto* toggle = static_cast<ToggleItem*>(sender);
-    WriteData* save = WriteData::instance();
-    if (toggle && toggle->selectedIndex() == 1) {
-        save->x_soundFlag = 1;
-        audio()->resumeAllEffects();
-    } else {
-        save->x_soundFlag = 0;
-        audio()->pauseAllEffects();
-    }
-    save->saveInfo();
+    audio()->switchSound(toggle && toggle->selectedIndex() == 1);
 }

@@ -93,28 +93,11 @@ bool SettingDialog::onCreate() {
 void SettingDialog::musicCallBackHandler(Ref*) {
     GameAudioEngine* audio = GameAudioEngine::sharedEngine();
     audio->soundMenu1();
-    WriteData* data = WriteData::instance();
-    if (musicToggle && musicToggle->selectedIndex() == 0) {
-        data->x_musicFlag = 1;
-        audio->resumeBackgroundMusic();
-        if (!audio->isSoundSuccessPlay()) audio->musicEnterGame();
-    } else {
-        data->x_musicFlag = 0;
-        audio->pauseBackMusic();
-    }
-    data->saveInfo();
+    audio->switchMusic(musicToggle && musicToggle->selectedIndex() == 0, &GameAudioEngine::musicEnterGame);
 }
 
 void SettingDialog::soundCallBackHandler(Ref*) {
     GameAudioEngine* audio = GameAudioEngine::sharedEngine();
     audio->soundMenu1();
-    WriteData* data = WriteData::instance();
-    if (soundToggle && soundToggle->selectedIndex() == 0) {
-        data->x_soundFlag = 1;
-        audio->resumeAllEffects();
-    } else {
-        data->x_soundFlag = 0;
-        audio->pauseAllEffects();
-    }
-    data->saveInfo();
+    audio->switchSound(soundToggle && soundToggle->selectedIndex() == 0);
 }
