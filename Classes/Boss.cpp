@@ -38,18 +38,11 @@ Boss* Boss::create(BubbleType type, int chapter) {
 }
 
 Boss* Boss::create(BubbleType type, int chapter, int x, int y) {
-    Boss* boss = create(type, chapter);
-    if (boss) boss->setPosition(float(x), float(y));
-    return boss;
+    return placed(create(type, chapter), x, y);
 }
 
 Boss* Boss::create(BubbleType type, int chapter, int x, int y, unsigned row, unsigned column) {
-    Boss* boss = create(type, chapter, x, y);
-    if (boss) {
-        boss->setIndexRow(row);
-        boss->setIndexColumn(column);
-    }
-    return boss;
+    return placed(create(type, chapter), x, y, row, column);
 }
 
 bool Boss::init() {

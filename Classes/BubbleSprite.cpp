@@ -6,29 +6,12 @@
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 
-BubbleSprite* BubbleSprite::create(BubbleType type) {
-    auto* bubble = new BubbleSprite();
-    if (!bubble->initWithType(type)) {
-        delete bubble;
-        return nullptr;
-    }
-    bubble->autorelease();
-    return bubble;
-}
+BubbleSprite* BubbleSprite::create(BubbleType type) { return createOfKind<BubbleSprite>(type); }
 
-BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y) {
-    BubbleSprite* bubble = create(type);
-    if (bubble) bubble->setPosition(float(x), float(y));
-    return bubble;
-}
+BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y) { return placed(create(type), x, y); }
 
 BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y, unsigned row, unsigned column) {
-    BubbleSprite* bubble = create(type, x, y);
-    if (bubble) {
-        bubble->setIndexRow(row);
-        bubble->setIndexColumn(column);
-    }
-    return bubble;
+    return placed(create(type), x, y, row, column);
 }
 
 bool BubbleSprite::initWithType(BubbleType type) {

@@ -44,6 +44,29 @@ public:
     using Sprite::convertToWorldSpace;
 
 protected:
+    // The creation forms every bubble kind shares: made from its kind's frame and autoreleased
+    // (null when the frame is missing), then placed at a position and a board cell.
+    template <class T> static T* createOfKind(BubbleType type) {
+        auto* bubble = new T();
+        if (!bubble->initWithType(type)) {
+            delete bubble;
+            return nullptr;
+        }
+        bubble->autorelease();
+        return bubble;
+    }
+    template <class T> static T* placed(T* bubble, int x, int y) {
+        if (bubble) bubble->setPosition(float(x), float(y));
+        return bubble;
+    }
+    template <class T> static T* placed(T* bubble, int x, int y, unsigned row, unsigned column) {
+        if (placed(bubble, x, y)) {
+            bubble->setIndexRow(row);
+            bubble->setIndexColumn(column);
+        }
+        return bubble;
+    }
+
     BubbleSprite() = default;
     // Shows the kind's frame and remembers the kind; false when the frame is missing.
     bool initWithType(BubbleType type);

@@ -2,29 +2,12 @@
 
 #include "TweenUtil.h"
 
-Key* Key::create(BubbleType type) {
-    auto* key = new Key();
-    if (!key->initWithType(type)) {
-        delete key;
-        return nullptr;
-    }
-    key->autorelease();
-    return key;
-}
+Key* Key::create(BubbleType type) { return createOfKind<Key>(type); }
 
-Key* Key::create(BubbleType type, int x, int y) {
-    Key* key = create(type);
-    if (key) key->setPosition(float(x), float(y));
-    return key;
-}
+Key* Key::create(BubbleType type, int x, int y) { return placed(create(type), x, y); }
 
 Key* Key::create(BubbleType type, int x, int y, unsigned row, unsigned column) {
-    Key* key = create(type, x, y);
-    if (key) {
-        key->setIndexRow(row);
-        key->setIndexColumn(column);
-    }
-    return key;
+    return placed(create(type), x, y, row, column);
 }
 
 bool Key::init() {

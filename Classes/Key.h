@@ -16,5 +16,6 @@ public:
     ~Key() override;
 
 protected:
+    friend class BubbleSprite;  // its shared creation forms make keys
     Key() = default;
 };

@@ -4,6 +4,8 @@
 // chapter 4) and a fresh writable directory per test.
 #include <gtest/gtest.h>
 
+#include "tests/support/TextFiles.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -19,17 +21,8 @@
 
 namespace savetest {
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -2,6 +2,8 @@
 // Runs the built player (or the Java launcher) as a separate process, the way a player or a
 // script starts it, and collects its exit status and output.
 #include <gtest/gtest.h>
+
+#include "tests/support/TextFiles.h"
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -14,17 +16,8 @@
 
 namespace playertest {
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 // A new empty directory, with no trailing '/'.
 inline std::string makeTempDir() {
