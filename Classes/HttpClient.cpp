@@ -1,7 +1,5 @@
 #include "HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +43,7 @@ HttpClient::~HttpClient() { m_worker.Stop(); }
 bool HttpClient::init() {
     if (!Node::init()) return false;
     scheduleDelivery();
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
+    if (!HttpTransport::libraryReady()) {
         logLine("http client: the transport library failed to initialise; requests stay queued");
         return false;
     }

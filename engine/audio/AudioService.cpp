@@ -7,10 +7,66 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
 float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+
+// The functions of SDL2_mixer the sound backend calls, found when a device is first opened.
+struct Mixer {
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_Quit) quit = nullptr;
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadMUS) loadMusic = nullptr;
+    decltype(&Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&Mix_PlayMusic) playMusic = nullptr;
+    decltype(&Mix_HaltMusic) haltMusic = nullptr;
+    decltype(&Mix_PauseMusic) pauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
+    decltype(&Mix_PlayingMusic) playingMusic = nullptr;
+    decltype(&Mix_PausedMusic) pausedMusic = nullptr;
+    decltype(&Mix_VolumeMusic) volumeMusic = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannel = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_GetChunk) getChunk = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+};
+
+Mixer mix;
+
+SharedLibrary& mixerLibrary() {
+    static SharedLibrary library("sound", "libSDL2_mixer-2.0.so.0",
+                                 {libraryFunction("Mix_Init", mix.init), libraryFunction("Mix_Quit", mix.quit),
+                                  libraryFunction("Mix_OpenAudio", mix.openAudio),
+                                  libraryFunction("Mix_CloseAudio", mix.closeAudio),
+                                  libraryFunction("Mix_AllocateChannels", mix.allocateChannels),
+                                  libraryFunction("Mix_LoadMUS", mix.loadMusic),
+                                  libraryFunction("Mix_FreeMusic", mix.freeMusic),
+                                  libraryFunction("Mix_PlayMusic", mix.playMusic),
+                                  libraryFunction("Mix_HaltMusic", mix.haltMusic),
+                                  libraryFunction("Mix_PauseMusic", mix.pauseMusic),
+                                  libraryFunction("Mix_ResumeMusic", mix.resumeMusic),
+                                  libraryFunction("Mix_PlayingMusic", mix.playingMusic),
+                                  libraryFunction("Mix_PausedMusic", mix.pausedMusic),
+                                  libraryFunction("Mix_VolumeMusic", mix.volumeMusic),
+                                  libraryFunction("Mix_LoadWAV_RW", mix.loadWav),
+                                  libraryFunction("Mix_FreeChunk", mix.freeChunk),
+                                  libraryFunction("Mix_PlayChannelTimed", mix.playChannel),
+                                  libraryFunction("Mix_HaltChannel", mix.haltChannel),
+                                  libraryFunction("Mix_Playing", mix.playing),
+                                  libraryFunction("Mix_GetChunk", mix.getChunk),
+                                  libraryFunction("Mix_Pause", mix.pause), libraryFunction("Mix_Resume", mix.resume),
+                                  libraryFunction("Mix_Volume", mix.volume)});
+    return library;
+}
 
 // Keeps the list of calls; tracks just enough state to answer isMusicPlaying.
 class RecordingAudio : public AudioBackend {
@@ -79,46 +135,47 @@ public:
     static constexpr int kChannels = 32;
 
     static std::unique_ptr<MixerAudio> open() {
+        if (!mixerLibrary().load()) return nullptr;  // the library's absence is logged once
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logLine("no audio: %s", SDL_GetError());
             return nullptr;
         }
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-            logLine("no audio device: %s", Mix_GetError());
-            Mix_Quit();
+        mix.init(MIX_INIT_OGG | MIX_INIT_MP3);
+        if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+            logLine("no audio device: %s", SDL_GetError());
+            mix.quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
-        Mix_AllocateChannels(kChannels);
+        mix.allocateChannels(kChannels);
         return std::unique_ptr<MixerAudio>(new MixerAudio());
     }
 
     ~MixerAudio() override {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        for (auto& entry : music_) Mix_FreeMusic(entry.second);
-        for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix.haltMusic();
+        mix.haltChannel(-1);
+        for (auto& entry : music_) mix.freeMusic(entry.second);
+        for (auto& entry : chunks_) mix.freeChunk(entry.second);
+        mix.closeAudio();
+        mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void preloadMusic(const std::string& file) override { music(file); }
     void playMusic(const std::string& file, bool loop) override {
         Mix_Music* m = music(file);
-        if (m && Mix_PlayMusic(m, loop ? -1 : 1) != 0) logLine("cannot play %s: %s", file.c_str(), Mix_GetError());
+        if (m && mix.playMusic(m, loop ? -1 : 1) != 0) logLine("cannot play %s: %s", file.c_str(), SDL_GetError());
     }
-    void stopMusic() override { Mix_HaltMusic(); }
-    void pauseMusic() override { Mix_PauseMusic(); }
-    void resumeMusic() override { Mix_ResumeMusic(); }
-    bool isMusicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
-    void setMusicVolume(float volume) override { Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME)); }
+    void stopMusic() override { mix.haltMusic(); }
+    void pauseMusic() override { mix.pauseMusic(); }
+    void resumeMusic() override { mix.resumeMusic(); }
+    bool isMusicPlaying() const override { return mix.playingMusic() && !mix.pausedMusic(); }
+    void setMusicVolume(float volume) override { mix.volumeMusic(int(volume * MIX_MAX_VOLUME)); }
     void preloadEffect(const std::string& file) override { chunk(file); }
     int playEffect(const std::string& file, bool loop) override {
         Mix_Chunk* c = chunk(file);
         if (!c) return 0;
-        int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        int channel = mix.playChannel(-1, c, loop ? -1 : 0, -1);
         if (channel < 0) return 0;  // every channel busy: the effect is dropped
         int id = ++lastId_;
         channelOf_[id] = {channel, c};
@@ -128,18 +185,18 @@ public:
         auto found = channelOf_.find(id);
         if (found == channelOf_.end()) return;
         // The channel may have been reused by a later effect; only stop our own.
-        if (Mix_Playing(found->second.first) && Mix_GetChunk(found->second.first) == found->second.second) {
-            Mix_HaltChannel(found->second.first);
+        if (mix.playing(found->second.first) && mix.getChunk(found->second.first) == found->second.second) {
+            mix.haltChannel(found->second.first);
         }
         channelOf_.erase(found);
     }
-    void pauseAllEffects() override { Mix_Pause(-1); }
-    void resumeAllEffects() override { Mix_Resume(-1); }
+    void pauseAllEffects() override { mix.pause(-1); }
+    void resumeAllEffects() override { mix.resume(-1); }
     void stopAllEffects() override {
-        Mix_HaltChannel(-1);
+        mix.haltChannel(-1);
         channelOf_.clear();
     }
-    void setEffectsVolume(float volume) override { Mix_Volume(-1, int(volume * MIX_MAX_VOLUME)); }
+    void setEffectsVolume(float volume) override { mix.volume(-1, int(volume * MIX_MAX_VOLUME)); }
 
 private:
     MixerAudio() = default;
@@ -148,8 +205,8 @@ private:
         auto found = music_.find(file);
         if (found != music_.end()) return found->second;
         std::string path = FileUtil::instance().fullPath(file);
-        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-        if (!m) logLine("cannot load music %s: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        Mix_Music* m = path.empty() ? nullptr : mix.loadMusic(path.c_str());
+        if (!m) logLine("cannot load music %s: %s", file.c_str(), path.empty() ? "not found" : SDL_GetError());
         else music_[file] = m;
         return m;
     }
@@ -158,8 +215,8 @@ private:
         auto found = chunks_.find(file);
         if (found != chunks_.end()) return found->second;
         std::string path = FileUtil::instance().fullPath(file);
-        Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-        if (!c) logLine("cannot load effect %s: %s", file.c_str(), path.empty() ? "not found" : Mix_GetError());
+        Mix_Chunk* c = path.empty() ? nullptr : mix.loadWav(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        if (!c) logLine("cannot load effect %s: %s", file.c_str(), path.empty() ? "not found" : SDL_GetError());
         else chunks_[file] = c;
         return c;
     }
@@ -179,6 +236,8 @@ AudioService& AudioService::instance() {
 AudioService::AudioService() : backend_(new RecordingAudio(*this)) {}
 
 AudioService::~AudioService() = default;
+
+void AudioService::setSoundLibrary(const std::string& file) { mixerLibrary().setFile(file); }
 
 bool AudioService::openDevice() {
     if (!recording_) return true;

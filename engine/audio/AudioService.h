@@ -1,6 +1,7 @@
 #pragma once
 // Background music and sound effects. On the desktop the sound goes to SDL2_mixer; headless and
-// in tests a recorder keeps a list of every call instead, which tests read.
+// in tests a recorder keeps a list of every call instead, which tests read. The mixer library
+// is opened when a device is first opened, so a run that never plays sound does not load it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,11 @@ class AudioService {
 public:
     static AudioService& instance();
 
-    // Switches to SDL2_mixer; false (staying with the recorder) when no audio device opens.
+    // Switches to SDL2_mixer; false (staying with the recorder, with a log line) when the mixer
+    // library is missing or no audio device opens.
     bool openDevice();
+    // The file of the mixer library opened by the next openDevice (tests name a missing one).
+    static void setSoundLibrary(const std::string& file);
     // Switches back to the recorder and forgets what it recorded.
     void useRecorder();
     bool isRecording() const { return recording_; }

@@ -4,8 +4,35 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace {
+// The functions of libcurl a transfer calls, found on the first request.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+Curl curl;
+
+SharedLibrary& curlLibrary() {
+    static SharedLibrary library(
+        "network", "libcurl.so.4",
+        {libraryFunction("curl_global_init", curl.globalInit), libraryFunction("curl_easy_init", curl.init),
+         libraryFunction("curl_easy_setopt", curl.setopt), libraryFunction("curl_easy_perform", curl.perform),
+         libraryFunction("curl_easy_getinfo", curl.getinfo), libraryFunction("curl_easy_strerror", curl.strerror),
+         libraryFunction("curl_easy_cleanup", curl.cleanup), libraryFunction("curl_slist_append", curl.slistAppend),
+         libraryFunction("curl_slist_free_all", curl.slistFreeAll)});
+    return library;
+}
+
 struct Received {
     HttpResponse* response;
     bool tooLarge = false;
@@ -33,11 +60,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-void initCurlOnce() {
-    static bool ok = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
-    if (!ok) logLine("the HTTP library failed to initialise");
-}
 }  // namespace
+
+bool HttpTransport::libraryReady() {
+    if (!curlLibrary().load()) return false;
+    // The library's global set-up runs once, before any transfer (magic statics are thread-safe).
+    static bool initialised = curl.globalInit(CURL_GLOBAL_ALL) == CURLE_OK;
+    if (!initialised) logLine("the HTTP library failed to initialise");
+    return initialised;
+}
+
+void HttpTransport::setLibrary(const std::string& file) { curlLibrary().setFile(file); }
 
 bool HttpResponse::headersContain(const std::string& text) const {
     for (const std::string& line : headers) {
@@ -47,51 +80,54 @@ bool HttpResponse::headersContain(const std::string& text) const {
 }
 
 HttpResponse HttpTransport::perform(const HttpRequest& request) {
-    initCurlOnce();
     HttpResponse response;
     response.tag = request.tag;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    if (!libraryReady()) {
+        response.error = "no HTTP library: " + curlLibrary().error();
+        return response;
+    }
+    CURL* transfer = curl.init();
+    if (!transfer) {
         response.error = "cannot create a transfer";
         return response;
     }
     char errorText[CURL_ERROR_SIZE] = {0};
     Received received{&response};
     curl_slist* headers = nullptr;
-    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+    for (const std::string& line : request.headers) headers = curl.slistAppend(headers, line.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.transferTimeout);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBody));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    curl.setopt(transfer, CURLOPT_URL, request.url.c_str());
+    curl.setopt(transfer, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.setopt(transfer, CURLOPT_NOSIGNAL, 1L);
+    curl.setopt(transfer, CURLOPT_ERRORBUFFER, errorText);
+    curl.setopt(transfer, CURLOPT_CONNECTTIMEOUT, request.connectTimeout);
+    curl.setopt(transfer, CURLOPT_TIMEOUT, request.transferTimeout);
+    curl.setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBody));
+    curl.setopt(transfer, CURLOPT_HTTPHEADER, headers);
+    curl.setopt(transfer, CURLOPT_WRITEFUNCTION, onBody);
+    curl.setopt(transfer, CURLOPT_WRITEDATA, &received);
+    curl.setopt(transfer, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.setopt(transfer, CURLOPT_HEADERDATA, &response);
     if (request.method == HttpRequest::Method::Post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl.setopt(transfer, CURLOPT_POST, 1L);
+        curl.setopt(transfer, CURLOPT_POSTFIELDS, request.body.data());
+        curl.setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     }
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    CURLcode code = curl.perform(transfer);
+    curl.getinfo(transfer, CURLINFO_RESPONSE_CODE, &response.status);
     if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "reply body larger than " + std::to_string(kMaxBody) + " bytes";
         response.body.clear();
     } else if (code != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        response.error = errorText[0] ? errorText : curl.strerror(code);
     } else if (response.status != 200) {
         response.error = "HTTP status " + std::to_string(response.status);
     } else {
         response.succeeded = true;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    curl.slistFreeAll(headers);
+    curl.cleanup(transfer);
     return response;
 }
 
@@ -101,7 +137,7 @@ HttpTransport& HttpTransport::instance() {
 }
 
 HttpTransport::HttpTransport() : mainThread_(std::this_thread::get_id()) {
-    initCurlOnce();
+    libraryReady();  // the global set-up before any other thread uses the library
     worker_ = std::thread([this] { run(); });
 }
 

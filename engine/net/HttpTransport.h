@@ -1,6 +1,8 @@
 #pragma once
 // HTTP requests performed on the transport's own thread with libcurl; each response is handed
 // back on the main thread, in the director's frame, to the request's completion function.
+// libcurl is opened on the first request, so a run that sends nothing does not load it; when it
+// is missing, requests fail with an error saying so (and one log line).
 //
 // Only http:// and https:// addresses are followed. A reply body larger than kMaxBody fails
 // the request (so a hostile server cannot exhaust memory). Redirects are not followed.
@@ -58,6 +60,11 @@ public:
 
     // Performs one request on the calling thread (what the worker does for each request).
     static HttpResponse perform(const HttpRequest& request);
+    // Opens the HTTP library and runs its global set-up, once; false (and a log line) when it is
+    // missing or fails. Safe from any thread; perform() calls it.
+    static bool libraryReady();
+    // The file of the HTTP library opened from now on (tests name a missing one).
+    static void setLibrary(const std::string& file);
 
     ~HttpTransport();
 

@@ -1,10 +1,15 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/render/PngDecoder.h"
+#include "engine/resources/FileUtil.h"
 
 namespace {
 // Never destroyed: caches holding textures may be torn down after it at exit.
@@ -12,25 +17,53 @@ std::unordered_set<Texture*>& liveTextures() {
     static auto* set = new std::unordered_set<Texture*>;
     return *set;
 }
+
+// `surface` as 32-bit RGBA (the same surface when it already is); null when it cannot be converted.
+SDL_Surface* toRgba(SDL_Surface* surface, const std::string& name) {
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) logLine("cannot convert %s: %s", name.c_str(), SDL_GetError());
+    return converted;
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
 }  // namespace
+
+bool Texture::readPngSize(const std::string& path, int& width, int& height) {
+    // Signature, then the first chunk, which must be IHDR: length 13, type, width, height.
+    static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    unsigned char header[24];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    if (!read || SDL_memcmp(header, kStart, sizeof kStart) != 0) return false;
+    std::uint32_t w = bigEndian32(header + 16), h = bigEndian32(header + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
 
 Texture* Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            logLine("cannot convert %s: %s", name.c_str(), SDL_GetError());
-            return nullptr;
-        }
-        surface = converted;
-    }
-    return new Texture(surface, name);
+    surface = toRgba(surface, name);
+    if (!surface) return nullptr;
+    return new Texture(surface, name, "", surface->w, surface->h);
 }
 
-Texture::Texture(SDL_Surface* surface, const std::string& name)
-    : surface_(surface), name_(name), width_(surface->w), height_(surface->h) {
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+Texture* Texture::fromPngFile(const std::string& path, const std::string& name) {
+    int width = 0, height = 0;
+    if (!readPngSize(path, width, height)) return nullptr;
+    return new Texture(nullptr, name, path, width, height);
+}
+
+Texture::Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height)
+    : surface_(surface), name_(name), path_(path), width_(width), height_(height) {
+    if (surface_) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
     liveTextures().insert(this);
 }
 
@@ -40,16 +73,52 @@ Texture::~Texture() {
     SDL_FreeSurface(surface_);
 }
 
+SDL_Surface* Texture::surface() const {
+    if (surface_ || path_.empty()) return surface_;
+    std::string data, error;
+    SDL_Surface* loaded = nullptr;
+    if (!FileUtil::instance().readFile(path_, data)) return nullptr;
+    PngResult result = decodePng(reinterpret_cast<const unsigned char*>(data.data()), data.size(), loaded, error);
+    if (result == PngResult::Broken) {
+        logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (result == PngResult::Unsupported) {
+        loaded = IMG_Load(path_.c_str());
+        if (!loaded) {
+            logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
+            return nullptr;
+        }
+        loaded = toRgba(loaded, name_);
+    }
+    if (!loaded) return nullptr;
+    if (loaded->w != width_ || loaded->h != height_) {
+        logLine("image %s is now %d x %d, not %d x %d", path_.c_str(), loaded->w, loaded->h, width_, height_);
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    surface_ = loaded;
+    return surface_;
+}
+
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     if (handle_ && handleOwner_ == renderer) return handle_;
     releaseHandle();
-    handle_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    SDL_Surface* pixels = surface();
+    if (!pixels) return nullptr;
+    handle_ = SDL_CreateTextureFromSurface(renderer, pixels);
     if (!handle_) {
         logLine("cannot upload %s: %s", name_.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_BLEND);
     handleOwner_ = renderer;
+    // The renderer keeps its own copy; a picture that can be decoded again need not stay twice.
+    if (!path_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return handle_;
 }
 

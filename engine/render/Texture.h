@@ -1,6 +1,10 @@
 #pragma once
 // A picture in memory: an RGBA surface (so sizes are known without any window) plus the
 // renderer's copy, made on first draw and dropped when that renderer goes away.
+//
+// A PNG picture read from a file is decoded only when its pixels are first needed (a draw or
+// surface()); until then only its size, read from the file's header, is known. Once a renderer
+// has its own copy the decoded surface is let go, and decoded again from the file if asked for.
 #include <string>
 
 struct SDL_Surface;
@@ -12,6 +16,9 @@ public:
     // Takes ownership of `surface` (converted to 32-bit RGBA when it is in another format).
     // Returns null when `surface` is null.
     static Texture* fromSurface(SDL_Surface* surface, const std::string& name);
+    // The PNG file at `path`, decoded on first use. Null when the file does not start with a
+    // PNG header giving a size.
+    static Texture* fromPngFile(const std::string& path, const std::string& name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -19,7 +26,11 @@ public:
     int width() const { return width_; }    // pixels
     int height() const { return height_; }  // pixels
     const std::string& name() const { return name_; }
-    SDL_Surface* surface() const { return surface_; }
+    // The RGBA pixels, decoded from the file first when they are not in memory; null (and a
+    // log line) when the file can no longer be decoded to a picture of the same size.
+    SDL_Surface* surface() const;
+    // True when the pixels are in memory as a surface.
+    bool decoded() const { return surface_ != nullptr; }
 
     // The renderer-side texture for `renderer`, created on first use; null on failure.
     SDL_Texture* handleFor(SDL_Renderer* renderer);
@@ -28,10 +39,14 @@ public:
     // Frees every texture's renderer-side copy; called before a renderer is destroyed.
     static void releaseAllHandles();
 
+    // The width and height in the header of the PNG file at `path`; false when it has none.
+    static bool readPngSize(const std::string& path, int& width, int& height);
+
 private:
-    Texture(SDL_Surface* surface, const std::string& name);
-    SDL_Surface* surface_;
+    Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height);
+    mutable SDL_Surface* surface_;
     std::string name_;
+    std::string path_;  // the file the pixels are decoded from; empty for pictures made in memory
     int width_;
     int height_;
     SDL_Texture* handle_ = nullptr;

@@ -1,8 +1,5 @@
 #include "engine/resources/SpriteFrameCache.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtil.h"
@@ -44,23 +41,8 @@ bool SpriteFrameCache::addSheet(const std::string& plistName) {
 }
 
 bool SpriteFrameCache::addSheets(const std::vector<std::string>& plistNames) {
-    std::vector<std::pair<std::string, SpriteSheet>> sheets;
-    std::vector<std::string> pictures;
     bool ok = true;
-    for (const std::string& name : plistNames) {
-        if (hasSheet(name) || std::any_of(sheets.begin(), sheets.end(), [&](const auto& s) { return s.first == name; }))
-            continue;
-        SpriteSheet sheet;
-        if (!readSheet(name, sheet)) {
-            ok = false;
-            continue;
-        }
-        pictures.push_back(pictureOf(name, sheet));
-        sheets.emplace_back(name, std::move(sheet));
-    }
-    TextureCache::instance().preload(pictures);
-    for (const auto& [name, sheet] : sheets)
-        if (!hasSheet(name)) ok = registerSheet(name, sheet) && ok;
+    for (const std::string& name : plistNames) ok = addSheet(name) && ok;
     return ok;
 }
 

@@ -17,8 +17,7 @@ public:
     // up beside the .plist. Loading a sheet again does nothing. False (and a log line) when the
     // sheet or its picture cannot be read; frames that lie outside the picture are skipped.
     bool addSheet(const std::string& plistName);
-    // Several sheets: their pictures are decoded side by side first, then each sheet is added
-    // as by addSheet. False when any of them cannot be read.
+    // Several sheets, each added as by addSheet. False when any of them cannot be read.
     bool addSheets(const std::vector<std::string>& plistNames);
     bool hasSheet(const std::string& plistName) const { return sheets_.count(plistName) != 0; }
     // Registers one frame under `name` (replacing any other of that name).

@@ -1,10 +1,10 @@
 #pragma once
 // Pictures loaded once by resource name (PNG or JPEG) and kept for the whole run.
-// Works without a window: textures are surfaces until a renderer first draws them.
+// Works without a window: textures are surfaces until a renderer first draws them. A PNG file
+// is only looked at for its size here; its pixels are decoded when first drawn (see Texture).
 #include <unordered_map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -15,9 +15,6 @@ public:
     // The picture for `name` (a resource name or an absolute path), loaded on first use;
     // null (and a log line) when it is missing or not a picture.
     Texture* get(const std::string& name);
-    // Loads the pictures for `names` that are not cached yet, decoding them side by side on
-    // worker threads; a picture that cannot be loaded is left for get() to report.
-    void preload(const std::vector<std::string>& names);
     // True when `name` is already loaded.
     bool has(const std::string& name) const { return textures_.count(name) != 0; }
     // Registers a picture made in memory under `name` (replacing any other); returns it.

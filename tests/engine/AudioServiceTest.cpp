@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "ResTestFiles.h"
@@ -69,6 +70,9 @@ TEST(AudioService, MixerBackendPlaysOnTheDummyDevice) {
     ResourceRootGuard guard(dir);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
     AudioService& audio = AudioService::instance();
+    // Each test runs in a process of its own: nothing has opened the mixer library yet.
+    EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the mixer library is not loaded before a device is opened";
     if (!audio.openDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
     EXPECT_FALSE(audio.isRecording());
     int id = audio.playEffect("res/audios/tick.wav");
@@ -81,4 +85,23 @@ TEST(AudioService, MixerBackendPlaysOnTheDummyDevice) {
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.shutdown();
     EXPECT_TRUE(audio.isRecording());
+}
+
+TEST(AudioService, AMissingMixerLibraryLeavesTheRecorderWithOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioService& audio = AudioService::instance();
+    audio.useRecorder();
+    AudioService::setSoundLibrary("libno-such-mixer.so.0");
+    logCaptureBegin();
+    logSetQuiet(true);
+    EXPECT_FALSE(audio.openDevice());
+    EXPECT_FALSE(audio.openDevice()) << "asked again, the answer stays";
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    ASSERT_EQ(lines.size(), 1u) << "the missing library is reported once";
+    EXPECT_NE(lines[0].find("sound: cannot open libno-such-mixer.so.0"), std::string::npos) << lines[0];
+    EXPECT_TRUE(audio.isRecording());
+    audio.playEffect("res/audios/tick.wav");
+    ASSERT_EQ(audio.plays().size(), 1u) << "the game's sound calls still go somewhere";
+    AudioService::setSoundLibrary("libSDL2_mixer-2.0.so.0");
 }

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,6 +6,7 @@
 
 #include "HttpTestServer.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpTransport.h"
 
 namespace {
@@ -168,4 +170,36 @@ TEST(HttpTransport, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
     EXPECT_EQ(body, "late");
     EXPECT_EQ(deliveredOn, mainThread);
     EXPECT_EQ(transport.pending(), 0u);
+}
+
+TEST(HttpTransport, TheLibraryIsOpenedByTheFirstRequestAndItsAbsenceFailsRequestsClearly) {
+    // Each test runs in a process of its own: nothing has opened the HTTP library yet.
+    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "not loaded before a request";
+    HttpTestServer server([](int socket, const ReceivedRequest&) {
+        HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "ok"));
+    });
+    HttpRequest request;
+    request.url = server.url("/ping");
+
+    HttpTransport::setLibrary("libno-such-http.so.4");
+    logCaptureBegin();
+    logSetQuiet(true);
+    HttpResponse missing = HttpTransport::perform(request);
+    HttpResponse again = HttpTransport::perform(request);
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    EXPECT_FALSE(missing.succeeded);
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_NE(missing.error.find("no HTTP library: cannot open libno-such-http.so.4"), std::string::npos)
+        << missing.error;
+    EXPECT_EQ(again.error, missing.error);
+    ASSERT_EQ(lines.size(), 1u) << "the missing library is reported once";
+    EXPECT_NE(lines[0].find("network: cannot open libno-such-http.so.4"), std::string::npos) << lines[0];
+    EXPECT_TRUE(server.requests().empty());
+
+    HttpTransport::setLibrary("libcurl.so.4");
+    HttpResponse found = HttpTransport::perform(request);
+    EXPECT_TRUE(found.succeeded) << found.error;
+    EXPECT_EQ(found.body, "ok");
+    EXPECT_NE(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }

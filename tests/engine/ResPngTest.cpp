@@ -1,0 +1,257 @@
+// The quick PNG decoder against the general image loader, and pictures decoded on first use.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "ResTestFiles.h"
+#include "engine/base/Log.h"
+#include "engine/render/PngDecoder.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace {
+void put32(std::string& out, uLong v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xff));
+}
+
+void chunk(std::string& png, const char* type, const std::string& body) {
+    put32(png, body.size());
+    std::string typed = std::string(type, 4) + body;
+    png += typed;
+    put32(png, crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+}
+
+struct PngShape {
+    PngShape(int w = 4, int h = 5, int bits = 8, int kind = 6, int interlaced = 0, int parts = 1, std::string chunk = "")
+        : width(w), height(h), depth(bits), colour(kind), interlace(interlaced), idatParts(parts), extra(chunk) {}
+    int width, height;
+    int depth, colour, interlace;
+    int idatParts;      // the image data split over this many IDAT chunks
+    std::string extra;  // a chunk type put before the data ("tRNS", "PLTE") or ""
+};
+
+// A PNG of `shape` whose filtered rows are `rows` (filter byte first); any bytes make a valid
+// picture, so random rows exercise the filters on every kind of neighbour.
+std::string makePng(const PngShape& shape, const std::string& rows) {
+    std::string png("\x89PNG\r\n\x1a\n", 8), header;
+    put32(header, shape.width);
+    put32(header, shape.height);
+    header += char(shape.depth);
+    header += char(shape.colour);
+    header += std::string(2, '\0');
+    header += char(shape.interlace);
+    chunk(png, "IHDR", header);
+    if (!shape.extra.empty()) chunk(png, shape.extra.c_str(), std::string(shape.extra == "PLTE" ? 3 : 6, '\x10'));
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 6);
+    packed.resize(packedSize);
+    std::size_t part = packed.size() / shape.idatParts + 1;
+    for (std::size_t at = 0; at < packed.size(); at += part) chunk(png, "IDAT", packed.substr(at, part));
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// Random filtered rows for `shape` with the filters taken in turn from `filters`.
+std::string randomRows(const PngShape& shape, const std::vector<int>& filters, unsigned seed) {
+    std::mt19937 random(seed);
+    int channels = shape.colour == 6 ? 4 : shape.colour == 2 ? 3 : 1;
+    std::string rows;
+    for (int y = 0; y < shape.height; ++y) {
+        rows += char(filters[y % filters.size()]);
+        for (int x = 0; x < shape.width * channels * shape.depth / 8; ++x) rows += char(random() & 0xff);
+    }
+    return rows;
+}
+
+PngResult decode(const std::string& png, SDL_Surface*& out, std::string& error) {
+    return decodePng(reinterpret_cast<const unsigned char*>(png.data()), png.size(), out, error);
+}
+
+// The general loader's reading of the same bytes, as RGBA32.
+SDL_Surface* reference(const std::string& png) {
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// "" when both surfaces hold the same RGBA pixels, else where they first differ.
+std::string difference(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b) return "a surface is missing";
+    if (a->w != b->w || a->h != b->h) return "sizes differ";
+    for (int y = 0; y < a->h; ++y) {
+        const Uint8* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const Uint8* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 4; ++x)
+            if (ra[x] != rb[x]) return "byte " + std::to_string(x) + " of row " + std::to_string(y);
+    }
+    return "";
+}
+}  // namespace
+
+TEST(PngDecoder, UndoesEveryRowFilterAsTheGeneralLoaderDoes) {
+    struct Case {
+        const char* what;
+        PngShape shape;
+        std::vector<int> filters;
+    };
+    const Case cases[] = {
+        {"RGBA, each filter in turn", {7, 11}, {0, 1, 2, 3, 4}},
+        {"RGBA, Paeth on every row", {33, 9}, {4}},
+        {"RGBA one pixel wide", {1, 6}, {4, 3, 1, 2, 0}},
+        {"RGB, each filter in turn", {9, 10, 8, 2}, {4, 3, 2, 1, 0}},
+        {"RGBA over four IDAT chunks", {16, 16, 8, 6, 0, 4}, {1, 4, 3}},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        std::string png = makePng(c.shape, randomRows(c.shape, c.filters, seed++));
+        SDL_Surface* ours = nullptr;
+        std::string error;
+        ASSERT_EQ(decode(png, ours, error), PngResult::Decoded) << c.what << ": " << error;
+        SDL_Surface* theirs = reference(png);
+        EXPECT_EQ(difference(ours, theirs), "") << c.what;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+}
+
+TEST(PngDecoder, LeavesOtherKindsToTheGeneralLoaderAndReportsDamage) {
+    struct Case {
+        const char* what;
+        PngShape shape;
+        PngResult want;
+    };
+    const Case others[] = {
+        {"palette", {4, 4, 8, 3, 0, 1, "PLTE"}, PngResult::Unsupported},
+        {"grey", {4, 4, 8, 0}, PngResult::Unsupported},
+        {"16-bit RGBA", {4, 4, 16, 6}, PngResult::Unsupported},
+        {"interlaced", {4, 4, 8, 6, 1}, PngResult::Unsupported},
+        {"RGB with a colour key", {4, 4, 8, 2, 0, 1, "tRNS"}, PngResult::Unsupported},
+    };
+    for (const Case& c : others) {
+        std::string png = makePng(c.shape, randomRows(c.shape, {0}, 7));
+        SDL_Surface* out = nullptr;
+        std::string error;
+        EXPECT_EQ(decode(png, out, error), c.want) << c.what;
+        EXPECT_EQ(out, nullptr) << c.what;
+    }
+
+    PngShape shape;
+    std::string good = makePng(shape, randomRows(shape, {1}, 3));
+    std::string shortRows = randomRows(shape, {1}, 3);
+    shortRows.pop_back();
+    std::string badFilter = randomRows(shape, {1}, 3);
+    badFilter[0] = 5;
+    const std::pair<const char*, std::string> broken[] = {
+        {"not a PNG", "hello, this is text and no picture at all"},
+        {"cut in the middle", good.substr(0, good.size() / 2)},
+        {"no end chunk", good.substr(0, good.size() - 12)},
+        {"one byte short of the picture", makePng(shape, shortRows)},
+        {"an unknown row filter", makePng(shape, badFilter)},
+    };
+    for (const auto& [what, png] : broken) {
+        SDL_Surface* out = nullptr;
+        std::string error;
+        EXPECT_EQ(decode(png, out, error), PngResult::Broken) << what;
+        EXPECT_EQ(out, nullptr) << what;
+        EXPECT_FALSE(error.empty()) << what;
+    }
+}
+
+TEST(PngDecoder, DecodesTheShippedPicturesAsTheGeneralLoaderDoes) {
+    int decoded = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ORBFLICK_SOURCE_DIR) + "/res")) {
+        if (entry.path().extension() != ".png") continue;
+        std::string png;
+        ASSERT_TRUE(FileUtil::instance().readFile(entry.path().string(), png));
+        SDL_Surface* ours = nullptr;
+        std::string error;
+        PngResult result = decode(png, ours, error);
+        ASSERT_NE(result, PngResult::Broken) << entry.path() << ": " << error;
+        if (result == PngResult::Unsupported) continue;
+        ++decoded;
+        SDL_Surface* theirs = reference(png);
+        EXPECT_EQ(difference(ours, theirs), "") << entry.path();
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+    EXPECT_GT(decoded, 10) << "the sheets and most backgrounds are 8-bit RGBA";
+}
+
+TEST(ResTexture, APngIsDecodedOnFirstDrawAndDrawsAsAPictureMadeInMemory) {
+    std::string dir = scratchDir("lazy-texture");
+    PngShape shape{24, 16};
+    std::string png = makePng(shape, randomRows(shape, {0, 1, 2, 3, 4}, 11));
+    writeText(dir + "res/img/sheet.png", png);
+    writeText(dir + "res/img/sheet.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>texture</key><string>sheet.png</string>"
+              "<key>frames</key><dict><key>left.png</key><dict><key>x</key><integer>0</integer>"
+              "<key>y</key><integer>0</integer><key>width</key><integer>12</integer>"
+              "<key>height</key><integer>16</integer></dict></dict></dict></plist>");
+    ResourceRootGuard guard(dir);
+    TextureCache::instance().clear();
+    SpriteFrameCache::instance().clear();
+
+    ASSERT_TRUE(SpriteFrameCache::instance().addSheet("res/img/sheet.plist"));
+    Texture* lazy = TextureCache::instance().get("res/img/sheet.png");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->decoded()) << "registering the sheet reads only the picture's size";
+    EXPECT_EQ(lazy->width(), 24);
+    EXPECT_EQ(lazy->height(), 16);
+    Texture* eager = TextureCache::instance().add("test:sheet-in-memory", reference(png));
+    ASSERT_NE(eager, nullptr);
+
+    // The left half of the picture, twice its size, in the middle of a 40 x 40 software surface.
+    auto drawn = [](SpriteFrame* frame) {
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
+        Sprite* sprite = Sprite::createWithFrame(frame);
+        sprite->retain();
+        sprite->setPosition(20, 20);
+        sprite->setScale(2);
+        renderer->beginFrame(Color4(0, 0, 0, 255));
+        sprite->visit(*renderer, Transform::identity());
+        renderer->endFrame();
+        SDL_Surface* copy = SDL_DuplicateSurface(renderer->surface());
+        sprite->release();
+        Texture::releaseAllHandles();
+        return copy;
+    };
+    SDL_Surface* fromFile = drawn(SpriteFrameCache::instance().frame("left.png"));
+    SDL_Surface* fromMemory = drawn(SpriteFrame::create(eager, Rect(0, 0, 12, 16)));
+    EXPECT_EQ(difference(fromFile, fromMemory), "");
+    EXPECT_FALSE(lazy->decoded()) << "once the renderer has its copy, the decoded pixels are let go";
+    EXPECT_TRUE(eager->decoded()) << "a picture made in memory cannot be decoded again, so it stays";
+    SDL_Surface* again = reference(png);
+    EXPECT_EQ(difference(lazy->surface(), again), "") << "asked for, the pixels come back from the file";
+    SDL_FreeSurface(again);
+    SDL_FreeSurface(fromFile);
+    SDL_FreeSurface(fromMemory);
+
+    // The file spoilt after the picture was registered: nothing is drawn, one log line says why.
+    Texture::releaseAllHandles();
+    TextureCache::instance().remove("res/img/sheet.png");
+    Texture* spoilt = TextureCache::instance().get("res/img/sheet.png");
+    ASSERT_NE(spoilt, nullptr);
+    writeText(dir + "res/img/sheet.png", png.substr(0, png.size() / 2));
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
+    logCaptureBegin();
+    logSetQuiet(true);
+    EXPECT_EQ(spoilt->handleFor(renderer->sdl()), nullptr);
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot decode image"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("sheet.png"), std::string::npos) << lines[0];
+    TextureCache::instance().clear();
+    SpriteFrameCache::instance().clear();
+}
