@@ -8,7 +8,6 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
-#include "engine/render/PngDecoder.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
@@ -75,22 +74,12 @@ Texture::~Texture() {
 
 SDL_Surface* Texture::surface() const {
     if (surface_ || path_.empty()) return surface_;
-    std::string data, error;
-    SDL_Surface* loaded = nullptr;
-    if (!FileUtil::instance().readFile(path_, data)) return nullptr;
-    PngResult result = decodePng(reinterpret_cast<const unsigned char*>(data.data()), data.size(), loaded, error);
-    if (result == PngResult::Broken) {
-        logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
+    SDL_Surface* loaded = IMG_Load(path_.c_str());
+    if (!loaded) {
+        logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
         return nullptr;
     }
-    if (result == PngResult::Unsupported) {
-        loaded = IMG_Load(path_.c_str());
-        if (!loaded) {
-            logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
-            return nullptr;
-        }
-        loaded = toRgba(loaded, name_);
-    }
+    loaded = toRgba(loaded, name_);
     if (!loaded) return nullptr;
     if (loaded->w != width_ || loaded->h != height_) {
         logLine("image %s is now %d x %d, not %d x %d", path_.c_str(), loaded->w, loaded->h, width_, height_);

@@ -1,4 +1,4 @@
-// The quick PNG decoder against the general image loader, and pictures decoded on first use.
+// Pictures decoded on first use: drawn as the same picture made in memory, let go once drawn.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,7 +8,6 @@
 
 #include "ResTestFiles.h"
 #include "engine/base/Log.h"
-#include "engine/render/PngDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -72,10 +71,6 @@ std::string randomRows(const PngShape& shape, const std::vector<int>& filters, u
     return rows;
 }
 
-PngResult decode(const std::string& png, SDL_Surface*& out, std::string& error) {
-    return decodePng(reinterpret_cast<const unsigned char*>(png.data()), png.size(), out, error);
-}
-
 // The general loader's reading of the same bytes, as RGBA32.
 SDL_Surface* reference(const std::string& png) {
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
@@ -98,95 +93,6 @@ std::string difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 }  // namespace
-
-TEST(PngDecoder, UndoesEveryRowFilterAsTheGeneralLoaderDoes) {
-    struct Case {
-        const char* what;
-        PngShape shape;
-        std::vector<int> filters;
-    };
-    const Case cases[] = {
-        {"RGBA, each filter in turn", {7, 11}, {0, 1, 2, 3, 4}},
-        {"RGBA, Paeth on every row", {33, 9}, {4}},
-        {"RGBA one pixel wide", {1, 6}, {4, 3, 1, 2, 0}},
-        {"RGB, each filter in turn", {9, 10, 8, 2}, {4, 3, 2, 1, 0}},
-        {"RGBA over four IDAT chunks", {16, 16, 8, 6, 0, 4}, {1, 4, 3}},
-    };
-    unsigned seed = 1;
-    for (const Case& c : cases) {
-        std::string png = makePng(c.shape, randomRows(c.shape, c.filters, seed++));
-        SDL_Surface* ours = nullptr;
-        std::string error;
-        ASSERT_EQ(decode(png, ours, error), PngResult::Decoded) << c.what << ": " << error;
-        SDL_Surface* theirs = reference(png);
-        EXPECT_EQ(difference(ours, theirs), "") << c.what;
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(theirs);
-    }
-}
-
-TEST(PngDecoder, LeavesOtherKindsToTheGeneralLoaderAndReportsDamage) {
-    struct Case {
-        const char* what;
-        PngShape shape;
-        PngResult want;
-    };
-    const Case others[] = {
-        {"palette", {4, 4, 8, 3, 0, 1, "PLTE"}, PngResult::Unsupported},
-        {"grey", {4, 4, 8, 0}, PngResult::Unsupported},
-        {"16-bit RGBA", {4, 4, 16, 6}, PngResult::Unsupported},
-        {"interlaced", {4, 4, 8, 6, 1}, PngResult::Unsupported},
-        {"RGB with a colour key", {4, 4, 8, 2, 0, 1, "tRNS"}, PngResult::Unsupported},
-    };
-    for (const Case& c : others) {
-        std::string png = makePng(c.shape, randomRows(c.shape, {0}, 7));
-        SDL_Surface* out = nullptr;
-        std::string error;
-        EXPECT_EQ(decode(png, out, error), c.want) << c.what;
-        EXPECT_EQ(out, nullptr) << c.what;
-    }
-
-    PngShape shape;
-    std::string good = makePng(shape, randomRows(shape, {1}, 3));
-    std::string shortRows = randomRows(shape, {1}, 3);
-    shortRows.pop_back();
-    std::string badFilter = randomRows(shape, {1}, 3);
-    badFilter[0] = 5;
-    const std::pair<const char*, std::string> broken[] = {
-        {"not a PNG", "hello, this is text and no picture at all"},
-        {"cut in the middle", good.substr(0, good.size() / 2)},
-        {"no end chunk", good.substr(0, good.size() - 12)},
-        {"one byte short of the picture", makePng(shape, shortRows)},
-        {"an unknown row filter", makePng(shape, badFilter)},
-    };
-    for (const auto& [what, png] : broken) {
-        SDL_Surface* out = nullptr;
-        std::string error;
-        EXPECT_EQ(decode(png, out, error), PngResult::Broken) << what;
-        EXPECT_EQ(out, nullptr) << what;
-        EXPECT_FALSE(error.empty()) << what;
-    }
-}
-
-TEST(PngDecoder, DecodesTheShippedPicturesAsTheGeneralLoaderDoes) {
-    int decoded = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ORBFLICK_SOURCE_DIR) + "/res")) {
-        if (entry.path().extension() != ".png") continue;
-        std::string png;
-        ASSERT_TRUE(FileUtil::instance().readFile(entry.path().string(), png));
-        SDL_Surface* ours = nullptr;
-        std::string error;
-        PngResult result = decode(png, ours, error);
-        ASSERT_NE(result, PngResult::Broken) << entry.path() << ": " << error;
-        if (result == PngResult::Unsupported) continue;
-        ++decoded;
-        SDL_Surface* theirs = reference(png);
-        EXPECT_EQ(difference(ours, theirs), "") << entry.path();
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(theirs);
-    }
-    EXPECT_GT(decoded, 10) << "the sheets and most backgrounds are 8-bit RGBA";
-}
 
 TEST(ResTexture, APngIsDecodedOnFirstDrawAndDrawsAsAPictureMadeInMemory) {
     std::string dir = scratchDir("lazy-texture");
