@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioService.h"
@@ -73,15 +74,7 @@ public:
         }
         // Smooth sampling for turned and scaled pictures where the renderer can do it.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl_) {
-            logLine("no renderer: %s", SDL_GetError());
-            return false;
-        }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(sdl_, &info) == 0) logLine("renderer: %s", info.name);
-        renderer_ = std::make_unique<SdlRenderer>(sdl_);
+        if (!makeRenderer(options.renderer)) return false;
         layout();
         return true;
     }
@@ -93,26 +86,102 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    // Follows the window's size: viewport, renderer mapping, director sizes.
+    // Follows the window's size: the software picture's size, viewport, renderer mapping,
+    // director sizes.
     void layout() {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
-        viewport_ = Viewport::fit(w, h);
+        if (!sdl_) {
+            SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+            if (pixels && (pixels->w != renderer_->outputWidth() || pixels->h != renderer_->outputHeight())) {
+                std::unique_ptr<SdlRenderer> resized(SdlRenderer::createForWindowPixels(window_));
+                if (resized) {
+                    Director& director = Director::instance();
+                    const bool attached = director.renderer() == renderer_.get();
+                    renderer_ = std::move(resized);
+                    if (attached) director.setRenderer(renderer_.get());
+                }
+            }
+        }
+        viewport_ = Viewport::fit(renderer_->outputWidth(), renderer_->outputHeight());
         renderer_->setViewport(SDL_Rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height}, viewport_.scale);
         Director::instance().setWindowSize(Size(float(viewport_.width), float(viewport_.height)));
     }
 
     // Window coordinates (points) to design coordinates.
     bool toDesign(int x, int y, Vec2& design) const {
-        int ww = 1, wh = 1, ow = 1, oh = 1;
+        int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-        return viewport_.toDesign(float(x) * float(ow) / float(ww), float(y) * float(oh) / float(wh), design);
+        const float ow = float(renderer_->outputWidth()), oh = float(renderer_->outputHeight());
+        return viewport_.toDesign(float(x) * ow / float(ww), float(y) * oh / float(wh), design);
     }
 
     SdlRenderer* renderer() const { return renderer_.get(); }
 
 private:
+    SDL_Renderer* makeAccelerated() {
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+
+    // Software drawing into a picture of the window's size, copied into the window's own pixels
+    // at each present. SDL would by default hand the window's pixels to an OpenGL texture every
+    // frame, which brings the whole OpenGL driver back in; the hint keeps them in the display's
+    // shared memory. False where the display gives no window pixels.
+    bool makeSoftware() {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SdlRenderer::createForWindowPixels(window_));
+        if (!renderer_) return false;
+        logLine("renderer: software, into the window's pixels");
+        return true;
+    }
+
+    bool makeRenderer(WindowRenderer wanted) {
+        // A renderer named in SDL's own setting (SDL_RENDER_DRIVER) is SDL's to choose.
+        const bool automatic = wanted == WindowRenderer::Automatic && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        bool software = wanted == WindowRenderer::Software;
+        if (automatic && !hasGraphicsDevice()) {
+            logLine("no graphics device: drawing in software");
+            software = true;
+        }
+        if (!software) {
+            sdl_ = makeAccelerated();
+            const std::string driver = SdlRenderer::openGlDriverName(sdl_);
+            if (automatic && SdlRenderer::namesSoftwareRasteriser(driver)) {
+                logLine("OpenGL draws on the processor (%s): drawing in software", driver.c_str());
+                SDL_DestroyRenderer(sdl_);
+                sdl_ = nullptr;
+                software = true;
+            }
+        }
+        if (software) {
+            if (makeSoftware()) return true;
+            logLine("no window pixels for software drawing (%s)", SDL_GetError());
+            sdl_ = makeAccelerated();
+        }
+        if (!sdl_ && !software && makeSoftware()) return true;   // no accelerated renderer at all
+        if (!sdl_) {
+            logLine("no renderer: %s", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) logLine("renderer: %s", info.name);
+        renderer_ = std::make_unique<SdlRenderer>(sdl_);
+        return true;
+    }
+
+    // A device node of a graphics driver (Linux: the kernel's render and card nodes, or the
+    // vendor driver's own). Elsewhere there is always taken to be one.
+    static bool hasGraphicsDevice() {
+#ifdef __linux__
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+        }
+        return std::filesystem::exists("/dev/nvidiactl", error);
+#else
+        return true;
+#endif
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
@@ -134,8 +203,26 @@ int runWindow(Application& app, const DesktopOptions& options) {
     bool touching = false;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 first = last;
     int frames = 0;
     int shot = 0;  // 1 written, -1 failed
+    // 60 frames a second at most. Where presenting waits for the display (vsync), a frame takes
+    // about its interval and the display sets the pace. Otherwise each frame sleeps until its
+    // time on a steady 1/60 s grid, so sleeps rounded to whole milliseconds even out; a loop that
+    // falls a frame behind starts a new grid instead of rushing to catch up. (A renderer's vsync
+    // flag is no guide: SDL's software renderer reports vsync and does not wait.)
+    Uint64 due = last;
+    auto pace = [&](Uint64 frameStart) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 interval = Uint64(director.frameInterval() * double(frequency));
+        if (now - frameStart >= interval * 9 / 10) {
+            due = now;
+            return;
+        }
+        due += interval;
+        if (now >= due + interval) due = now;
+        if (now < due) SDL_Delay(Uint32(double(due - now) * 1000 / double(frequency) + 0.5));
+    };
     auto queueTouch = [&](TouchPhase phase, Vec2 at) {
         director.queueTouch(phase, at);
         if (options.touchSeen) options.touchSeen(phase, at);
@@ -213,13 +300,14 @@ int runWindow(Application& app, const DesktopOptions& options) {
         if (shootNow) {
             shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
             window.renderer()->setPresents(true);
-            SDL_RenderPresent(window.renderer()->sdl());
+            window.renderer()->present();
         }
         if (options.finished && options.finished()) break;
-        // Vsync paces the loop where it exists; otherwise hold to the frame interval.
-        double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
-        double wait = director.frameInterval() - spent;
-        if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+        pace(now);
+    }
+    if (frames > 0) {
+        double seconds = double(SDL_GetPerformanceCounter() - first) / double(frequency);
+        logLine("window: %d frames in %.2f s, %.1f a second", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
     }
     int status = 0;
     if (!options.screenshot.empty()) {

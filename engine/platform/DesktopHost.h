@@ -6,7 +6,13 @@
 // touch in design coordinates (origin lower left); Esc, Backspace and the back key raise the
 // host's exit request (the handler the application set, else the program ends); losing focus
 // or being minimised calls the application's background hook, getting it back the foreground
-// hook; vsync, at most 60 frames per second; closing the window ends the program.
+// hook; at most 60 frames per second, held by vsync where the renderer has it and otherwise by
+// sleeping to the next frame's time; closing the window ends the program.
+//
+// Drawing in a window: on a machine with a graphics device, SDL's accelerated renderer; where
+// OpenGL would only run on the processor (no graphics device, or the driver names a software
+// rasteriser), SDL's software renderer straight into the window's pixels, which costs a fraction
+// of the processor time and memory for the same picture.
 #include <functional>
 #include <string>
 
@@ -14,6 +20,9 @@
 #include "engine/input/Touch.h"
 
 class Application;
+
+// How a window draws: chosen as above, or one renderer asked for.
+enum class WindowRenderer { Automatic, Software, Accelerated };
 
 struct DesktopOptions {
     bool headless = false;
@@ -23,6 +32,7 @@ struct DesktopOptions {
     bool fullscreen = false;      // window: the whole desktop, letterboxed
     bool mute = false;            // window: no audio device is opened
     bool fixedStep = false;       // window: every frame is 1/60 s whatever the real time took
+    WindowRenderer renderer = WindowRenderer::Automatic;  // window
     // Run before every frame (queued input goes into that frame): replays and bots feed it.
     std::function<void()> beforeFrame;
     // True ends the run; asked after every frame.

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -45,9 +46,43 @@ SdlRenderer* SdlRenderer::createSoftware(int width, int height) {
     return new SdlRenderer(renderer, surface);
 }
 
+SdlRenderer* SdlRenderer::createForWindowPixels(SDL_Window* window) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (!pixels) return nullptr;
+    SdlRenderer* made = createSoftware(pixels->w, pixels->h);
+    if (!made) return nullptr;
+    SDL_SetSurfaceBlendMode(made->surface_, SDL_BLENDMODE_NONE);   // shown as it is, alpha aside
+    made->window_ = window;
+    made->presents_ = true;
+    return made;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {
     ownsRenderer_ = false;
     presents_ = true;
+}
+
+std::string SdlRenderer::openGlDriverName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "";
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kRendererString = 0x1F01;   // GL_RENDERER
+    const unsigned char* text = getString ? getString(kRendererString) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool SdlRenderer::namesSoftwareRasteriser(const std::string& driverName) {
+    std::string lower = driverName;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    // Mesa's rasterisers ("llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer",
+    // "SWR") and a Vulkan-backed driver over one ("zink (llvmpipe)"). Hardware drivers may name
+    // LLVM too ("AMD Radeon ... LLVM 15.0.6"), so LLVM alone says nothing.
+    for (const char* word : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+        if (lower.find(word) != std::string::npos) return true;
+    return lower == "swr" || lower.rfind("swr ", 0) == 0 || lower.rfind("swr(", 0) == 0;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
@@ -98,7 +133,20 @@ void SdlRenderer::beginFrame(const Color4& clear) {
 
 void SdlRenderer::endFrame() {
     flush();
-    if (presents_) SDL_RenderPresent(renderer_);
+    if (presents_) present();
+}
+
+void SdlRenderer::present() {
+    flush();
+    if (!window_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    const bool shown = pixels && SDL_BlitSurface(surface_, nullptr, pixels, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(window_) == 0;
+    if (!shown && !presentFailed_) logLine("cannot show the frame: %s", SDL_GetError());
+    presentFailed_ = !shown;
 }
 
 void SdlRenderer::setAdditive(bool additive) { additive_ = additive; }

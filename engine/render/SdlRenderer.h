@@ -26,8 +26,17 @@ class SdlRenderer : public Renderer {
 public:
     // Draws into a fresh RGBA surface of width x height pixels; null when SDL refuses.
     static SdlRenderer* createSoftware(int width, int height);
+    // Draws into a software surface the size of `window`'s pixels and shows it there at each
+    // present: the same picture as createSoftware draws. Null where the window has no pixels of
+    // its own (some displays only show windows through OpenGL).
+    static SdlRenderer* createForWindowPixels(SDL_Window* window);
     // Draws through `renderer` (a window's), which stays owned by the caller.
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // The OpenGL driver's name for what draws (GL_RENDERER) when `renderer` draws through OpenGL
+    // and its context is current; "" otherwise.
+    static std::string openGlDriverName(SDL_Renderer* renderer);
+    // True when an OpenGL driver name is that of a rasteriser running on the processor.
+    static bool namesSoftwareRasteriser(const std::string& driverName);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -54,6 +63,8 @@ public:
     bool additive() const { return additive_; }
     // Presents the frame at endFrame (window renderers; off for software surfaces).
     void setPresents(bool presents) { presents_ = presents; }
+    // Shows what is drawn in the window.
+    void present();
 
     // Sends any pending batch to SDL.
     void flush();
@@ -82,6 +93,8 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;   // owned, software only
+    SDL_Window* window_ = nullptr;   // shows surface_ (createForWindowPixels)
+    bool presentFailed_ = false;     // said once until showing works again
     bool ownsRenderer_;
     bool presents_ = false;
     SDL_Rect viewport_{0, 0, 0, 0};

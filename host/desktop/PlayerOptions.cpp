@@ -19,6 +19,8 @@ const char* const kPlayerUsage =
     "  --fullscreen       the window fills the screen\n"
     "  --scale K          window (or headless picture) of K x 480 by K x 800 pixels (0.25 to 4)\n"
     "  --size WxH         window or headless picture size in pixels (default 480x800)\n"
+    "  --renderer KIND    how the window draws: auto (default: accelerated on a graphics device,\n"
+    "                     software where OpenGL would run on the processor), software or accelerated\n"
     "  --clock SECONDS    the game's wall clock starts at SECONDS since 1970 and moves on one second\n"
     "                     every 60 frames, so the run repeats exactly\n"
     "  --record FILE      write every touch and back key to FILE\n"
@@ -55,7 +57,8 @@ bool parsePlayerOptions(int argc, char** argv, PlayerOptions& options, std::stri
         // Flags that take a value.
         const bool wantsValue = arg == "--frames" || arg == "--screenshot" || arg == "--level" ||
                                 arg == "--save-dir" || arg == "--resources" || arg == "--scale" || arg == "--size" ||
-                                arg == "--clock" || arg == "--record" || arg == "--replay";
+                                arg == "--clock" || arg == "--record" || arg == "--replay" ||
+                                arg == "--renderer";
         if (wantsValue && i + 1 >= argc) {
             error = arg + " needs a value";
             return false;
@@ -100,6 +103,12 @@ bool parsePlayerOptions(int argc, char** argv, PlayerOptions& options, std::stri
             desktop.width = w;
             desktop.height = h;
             options.sizeGiven = true;
+        } else if (arg == "--renderer") {
+            const std::string kind = value;
+            if (kind == "auto") desktop.renderer = WindowRenderer::Automatic;
+            else if (kind == "software") desktop.renderer = WindowRenderer::Software;
+            else if (kind == "accelerated") desktop.renderer = WindowRenderer::Accelerated;
+            else return bad("auto, software or accelerated");
         } else if (arg == "--screenshot") {
             if (!*value) return bad("a file name");
             desktop.screenshot = value;

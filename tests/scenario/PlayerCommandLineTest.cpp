@@ -16,7 +16,8 @@ TEST(PlayerCommandLine, HelpListsEveryFlagAndExitsZero) {
     Outcome run = player.run({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* flag : {"--headless", "--frames", "--screenshot", "--level", "--save-dir", "--resources",
-                             "--autoplay", "--mute", "--fullscreen", "--scale", "--clock", "--record", "--replay"})
+                             "--autoplay", "--mute", "--fullscreen", "--scale", "--clock", "--record", "--replay",
+                             "--renderer"})
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -38,6 +39,7 @@ TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheirNameAndStatusTwo) {
         {{"--scale", "nan"}, "--scale"},
         {{"--clock", "soon"}, "--clock"},
         {{"--size", "480x"}, "--size"},
+        {{"--renderer", "fast"}, "auto, software or accelerated"},
         {{"--record", "same.txt", "--replay", "same.txt"}, "same file"},
         {{"--headless", "--replay", "missing.txt"}, "missing.txt"},
         {{"--headless", "--replay", "not-a-log.txt"}, "not an input log"},

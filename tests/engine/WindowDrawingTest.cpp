@@ -1,0 +1,188 @@
+// Software drawing in a window: the picture shown is the one the software surface draws, it
+// follows the window's size, and OpenGL driver names are told apart.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ResTestFiles.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+TEST(WindowDrawing, SoftwareRasterisersAreToldFromHardwareDrivers) {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"SWR (LLVM 12.0.0, 256 bits)", true},
+        {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},  // LLVM, yet hardware
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"SWRENDERER 2", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SdlRenderer::namesSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
+namespace {
+// Every pixel of `a` and `b` (any 32-bit formats) with the same red, green and blue.
+::testing::AssertionResult samePicture(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b) return ::testing::AssertionFailure() << "no picture";
+    if (a->w != b->w || a->h != b->h)
+        return ::testing::AssertionFailure() << a->w << "x" << a->h << " against " << b->w << "x" << b->h;
+    SDL_Surface* x = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* y = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int row = 0; row < x->h; ++row)
+        for (int col = 0; col < x->w; ++col) {
+            const Uint8* p = static_cast<const Uint8*>(x->pixels) + row * x->pitch + col * 4;
+            const Uint8* q = static_cast<const Uint8*>(y->pixels) + row * y->pitch + col * 4;
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
+                if (differing++ == 0) firstX = col, firstY = row;
+            }
+        }
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << firstX << "," << firstY;
+}
+
+// A 16 x 16 picture with soft edges: opaque orange in the middle, its alpha falling to 0 at the
+// border, so blending and scaling both show in the result.
+Texture* softDisc() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = 250, p[1] = Uint8(120 + 8 * x), p[2] = 20, p[3] = Uint8(std::min(255, edge * 64));
+        }
+    return TextureCache::instance().add("test:soft-disc", s);
+}
+
+// A few sprites of the soft picture: upright, scaled, turned, translucent and additive.
+void drawFrame(SdlRenderer& renderer, Texture* disc) {
+    renderer.beginFrame(Color4(30, 60, 90, 255));
+    renderer.fillRect(Transform::identity(), Rect(10, 10, 60, 30), Color4(200, 200, 200, 128));
+    renderer.drawTexture(*disc, Rect(0, 0, 16, 16), false, Transform::translation(20, 40), Rect(0, 0, 16, 16),
+                         Color4(255, 255, 255, 255));
+    renderer.drawTexture(*disc, Rect(0, 0, 16, 16), false, Transform::translation(50, 20), Rect(0, 0, 37, 23),
+                         Color4(255, 255, 255, 180));
+    Transform turned = Transform::translation(90, 70);
+    turned = turned * Transform::rotation(35);
+    renderer.drawTexture(*disc, Rect(0, 0, 16, 16), false, turned, Rect(-8, -8, 16, 16), Color4(100, 255, 100, 255));
+    renderer.setAdditive(true);
+    renderer.drawTexture(*disc, Rect(0, 0, 16, 16), false, Transform::translation(60, 60), Rect(0, 0, 30, 30),
+                         Color4(255, 255, 255, 255));
+    renderer.setAdditive(false);
+    renderer.endFrame();
+}
+
+struct VideoGuard {
+    bool ready = false;
+    VideoGuard() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~VideoGuard() {
+        if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+}  // namespace
+
+// The window shows, pixel for pixel, what the software surface draws, through the window's own
+// pixels rather than any renderer of the window.
+TEST(WindowDrawing, WindowPixelsShowTheSoftwareSurfacesPicture) {
+    VideoGuard video;
+    if (!video.ready) GTEST_SKIP() << "no video, not even the dummy driver";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 120, 100, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        std::unique_ptr<SdlRenderer> shown(SdlRenderer::createForWindowPixels(window));
+        ASSERT_NE(shown, nullptr) << SDL_GetError();
+        EXPECT_EQ(shown->outputWidth(), 120);
+        EXPECT_EQ(shown->outputHeight(), 100);
+        Texture* disc = softDisc();
+        drawFrame(*shown, disc);
+        std::unique_ptr<SdlRenderer> reference(SdlRenderer::createSoftware(120, 100));
+        ASSERT_NE(reference, nullptr);
+        drawFrame(*reference, disc);
+
+        SDL_Surface* windowPixels = SDL_GetWindowSurface(window);
+        EXPECT_TRUE(samePicture(windowPixels, reference->surface())) << "what the window shows";
+        SDL_Surface* read = shown->readPixels();
+        EXPECT_TRUE(samePicture(read, reference->surface())) << "what a screenshot of the window reads";
+        SDL_FreeSurface(read);
+        SDL_Surface* background = reference->readPixels();
+        const Uint8* corner = static_cast<const Uint8*>(background->pixels);
+        EXPECT_EQ(corner[0] + corner[1] + corner[2], 30 + 60 + 90) << "the clear colour, not a blank frame";
+        SDL_FreeSurface(background);
+    }
+    TextureCache::instance().remove("test:soft-disc");
+    SDL_DestroyWindow(window);
+}
+
+namespace {
+// One sprite in the middle of the design area; the window is made smaller after a few frames.
+class ShrinkingApp : public Application {
+public:
+    bool launched() override {
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::createWithTexture(softDisc());
+        sprite->setPosition(240, 400);
+        sprite->setScale(10);
+        scene->addChild(sprite);
+        Director::instance().runWithScene(scene);
+        Director::instance().addFrameHook([this](float) {
+            if (++frames == 3) SDL_SetWindowSize(SDL_GetWindowFromID(1), 240, 400);
+        });
+        return true;
+    }
+    void enteredBackground() override {}
+    void enteringForeground() override {}
+    int frames = 0;
+};
+}  // namespace
+
+// A window made smaller draws at its new size: the software picture is made again to match
+// (and the director draws into the new one, not the old).
+TEST(WindowDrawing, SoftwarePictureFollowsTheWindowsSize) {
+    VideoGuard video;
+    if (!video.ready) GTEST_SKIP() << "no video, not even the dummy driver";
+    Director::instance().reset();
+    const std::string shot = scratchDir("window-drawing") + "shot.png";
+    ShrinkingApp app;
+    DesktopOptions options;
+    options.renderer = WindowRenderer::Software;
+    options.mute = true;
+    options.frames = 6;
+    options.screenshot = shot;
+    ASSERT_EQ(DesktopHost::run(app, options), 0);
+    EXPECT_EQ(app.frames, 6);
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 240);
+    EXPECT_EQ(picture->h, 400);
+    // The design area is 480 x 800 at half scale: the sprite sits in the middle of the picture.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    const Uint8* middle = static_cast<const Uint8*>(rgba->pixels) + 200 * rgba->pitch + 120 * 4;
+    EXPECT_GT(middle[0], 200) << "orange in the middle";
+    EXPECT_LT(middle[2], 60);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+    TextureCache::instance().remove("test:soft-disc");
+}
