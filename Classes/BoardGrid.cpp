@@ -148,34 +148,48 @@ std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
     return out;
 }
 
-void BoardGrid::findAllLink(BoardCell* cell) {
-    if (cell->isSearch) return;
-    cell->isSearch = true;
-    Postion around[6];
-    int n = aroundSix(cell->indexRow, cell->indexColumn, around);
-    for (int i = 0; i < n; ++i) {
-        BoardCell* next = getBall(around[i].row, around[i].column);
-        if (!next || next->isSearch) continue;
-        next->isConnect = true;
-        findAllLink(next);
+void BoardGrid::findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const {
+    // Depth first with a stack of cell indices instead of recursion; the marks live in `held`
+    // (one byte a cell) rather than in the bubbles, so only the cell table is touched. The six
+    // neighbours are those of aroundSix, worked out from the index directly.
+    const uint32_t cells = uint32_t(held.size());
+    auto reach = [&](uint32_t row, uint32_t column) {
+        if (!validPostion(row, column)) return;
+        const uint32_t next = getIndex(row, column);
+        if (next < cells && !held[next] && cells_[next]) {
+            held[next] = 1;
+            pending.push_back(next);
+        }
+    };
+    while (!pending.empty()) {
+        const uint32_t index = pending.back();
+        pending.pop_back();
+        const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
+        const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
+        reach(row - 1, side);
+        reach(row - 1, column);
+        reach(row, column - 1);
+        reach(row, column + 1);
+        reach(row + 1, side);
+        reach(row + 1, column);
     }
 }
 
 std::vector<BoardCell*> BoardGrid::findUnlinks() {
     std::vector<BoardCell*> out;
-    for (uint32_t i = 1; i <= kColumns; ++i) {
-        if (BoardCell* c = getBall(i)) {
-            c->isConnect = true;
-            findAllLink(c);
-        }
+    if (currentBalls_ == 0) return out;
+    const uint32_t cells = lastBallIndex_;  // nothing lies past the last ball
+    std::vector<unsigned char> held(cells, 0);
+    std::vector<uint32_t> pending;
+    pending.reserve(cells);
+    for (uint32_t i = 0; i < kColumns && i < cells; ++i) {
+        if (!cells_[i]) continue;
+        held[i] = 1;
+        pending.push_back(i);
     }
-    for (uint32_t i = lastBallIndex_; i >= 1; --i) {
-        BoardCell* c = getBall(i);
-        if (!c) continue;
-        if (!c->isConnect) out.push_back(c);
-        c->isConnect = false;
-        c->isSearch = false;
-    }
+    findAllLink(pending, held);
+    for (uint32_t i = cells; i-- > 0;)
+        if (cells_[i] && !held[i]) out.push_back(cells_[i]);
     return out;
 }
 

@@ -72,7 +72,9 @@ public:
 
 private:
     void findLink(std::vector<BoardCell*>& out, BoardCell* cell, BubbleType colour);
-    void findAllLink(BoardCell* cell);
+    // The drop search's flood fill: every occupied cell reachable from the indices in `pending`
+    // gets its mark in `held` (indexed like the cells).
+    void findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const;
 
     float screenWidth_ = 480.0f, screenHeight_ = 800.0f;
     float bw_ = 49.5f, bh_ = 46.0f;

@@ -1,6 +1,6 @@
 #include "BubbleSprite.h"
 
-#include <cstdio>
+#include <string>
 
 #include "Session.h"
 #include "engine/base/Log.h"
@@ -15,11 +15,12 @@ BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y, unsigned row, 
 }
 
 bool BubbleSprite::initWithType(BubbleType type) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%d.png", int(type));
+    // Made for every bubble and every display copy: short enough to stay inside the string.
+    std::string name = std::to_string(int(type));
+    name += ".png";
     SpriteFrame* frame = SpriteFrameCache::instance().frame(name);
     if (!frame) {
-        logLine("Invalid spriteFrameName: %s", name);
+        logLine("Invalid spriteFrameName: %s", name.c_str());
         return false;
     }
     if (!initWithFrame(frame)) return false;

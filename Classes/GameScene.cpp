@@ -407,6 +407,31 @@ void GameScene::removeRunningBubble() {
 
 void GameScene::lastDelLinkSchedule(float) { handleLastDelLink(); }
 
+namespace {
+// Board bubbles placed on another layer, a whole burst or drop at a time: the bubbles' parent's
+// world transform and the layer's inverse are worked out once instead of once a bubble.
+class LayerPlacer {
+public:
+    explicit LayerPlacer(const Node* layer) : toLayer_(layer->worldToNodeTransform()) {}
+    // The bubble's world position, as BubbleSprite::convertToWorldSpace gives it.
+    Vec2 world(const BubbleSprite* bubble) {
+        const Node* parent = bubble->parent();
+        if (!parent) return {0, 0};
+        if (parent != parent_) {
+            parent_ = parent;
+            toWorld_ = parent->worldTransform();
+        }
+        return toWorld_.apply(bubble->position());
+    }
+    Vec2 onLayer(Vec2 world) const { return toLayer_.apply(world); }
+
+private:
+    Transform toLayer_;
+    const Node* parent_ = nullptr;
+    Transform toWorld_;
+};
+}  // namespace
+
 void GameScene::handleLastDelLink() {
     const bool landed = lastLandedBubble_ != nullptr;
     Postion at;
@@ -436,8 +461,9 @@ void GameScene::lastDelLinkBubs() {
     updateLinkNum();
     GameMainShootLayer* board = mainLayer_;
     std::vector<BubbleSprite*> copies;
+    LayerPlacer place(board->getMarkLayer());
     for (BubbleSprite* b : burstQueue_) {
-        Vec2 at = board->getMarkLayer()->convertToNodeSpace(b->convertToWorldSpace());
+        Vec2 at = place.onLayer(place.world(b));
         if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
@@ -479,21 +505,25 @@ void GameScene::delUnLinkBubs() {
     std::vector<BubbleSprite*> loose = board->findUnlinks();
     int counter = 0;
     std::vector<BubbleSprite*> copies;
+    LayerPlacer place(board->getMarkLayer());
     for (BubbleSprite* b : loose) {
-        Vec2 at = board->getMarkLayer()->convertToNodeSpace(b->convertToWorldSpace());
+        const Vec2 world = place.world(b);
+        Vec2 at = place.onLayer(world);
         if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
         }
-        removeTargetBubble(b, ScoreDrop, counter);
+        removeTargetBubbleAt(b, ScoreDrop, counter, world);
     }
     for (BubbleSprite* copy : copies)
         TweenUtil::toJumpFadeOut(copy, kDropJumpTime, copy->position(), kDropJumpHeight, 1);
 }
 
 void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter, bool) {
-    if (!b) return;
-    const Vec2 at = b->convertToWorldSpace();
+    if (b) removeTargetBubbleAt(b, type, counter, b->convertToWorldSpace());
+}
+
+void GameScene::removeTargetBubbleAt(BubbleSprite* b, ScoreType type, int& counter, Vec2 at) {
     switch (b->bubbleType) {
         case BubbleGold:
             audio()->soundBubSpeGold();

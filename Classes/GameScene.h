@@ -118,6 +118,8 @@ public:
     void delUnLinkBubs();
     void seqDelSchedule(float dt);
     void removeTargetBubble(BubbleSprite* bubble, ScoreType type, int& counter, bool unused = false);
+    // removeTargetBubble for a bubble whose world position `at` is known already.
+    void removeTargetBubbleAt(BubbleSprite* bubble, ScoreType type, int& counter, Vec2 at);
     void updateLinkNum();
     void keepLinkStatus(bool keep);
     void scheduleConTime(float dt);

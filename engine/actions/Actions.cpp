@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
@@ -384,13 +385,19 @@ void RemoveSelf::update(float) {
 Action* RemoveSelf::clone() const { return RemoveSelf::create(); }
 
 // ---------------- Sequence ----------------
+// Effects make several sequences for every bubble that goes: the lists are read in place, and
+// the steps take their room once.
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return make(actions.begin(), actions.size());
 }
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return make(actions.data(), actions.size());
+}
+Sequence* Sequence::make(FiniteTimeAction* const* actions, std::size_t count) {
     auto* s = new Sequence(0);
+    s->steps_.reserve(count);
     double total = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (FiniteTimeAction* a : std::span<FiniteTimeAction* const>(actions, count)) {
         if (!a) continue;
         a->retain();
         double begin = total;
@@ -446,12 +453,16 @@ Action* Sequence::clone() const {
 
 // ---------------- Parallel ----------------
 Parallel* Parallel::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return make(actions.begin(), actions.size());
 }
 Parallel* Parallel::create(const std::vector<FiniteTimeAction*>& actions) {
+    return make(actions.data(), actions.size());
+}
+Parallel* Parallel::make(FiniteTimeAction* const* actions, std::size_t count) {
     auto* p = new Parallel(0);
+    p->actions_.reserve(count);
     float longest = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (FiniteTimeAction* a : std::span<FiniteTimeAction* const>(actions, count)) {
         if (!a) continue;
         a->retain();
         p->actions_.push_back(a);

@@ -283,6 +283,7 @@ public:
     Action* clone() const override;
 protected:
     using IntervalAction::IntervalAction;
+    static Sequence* make(FiniteTimeAction* const* actions, std::size_t count);
     struct Step {
         FiniteTimeAction* action;
         double begin, end;           // seconds from the start of the sequence
@@ -304,6 +305,7 @@ public:
     Action* clone() const override;
 protected:
     using IntervalAction::IntervalAction;
+    static Parallel* make(FiniteTimeAction* const* actions, std::size_t count);
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
 };

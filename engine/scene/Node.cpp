@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
@@ -87,8 +88,11 @@ Node* Node::childByTag(int tag) const {
 
 void Node::removeChild(Node* child, bool cleanupChild) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    // Searched from the end: the children that go are mostly the late ones (effects, labels, the
+    // lowest bubbles of a board), and so the erase moves few others too.
+    auto found = std::find(children_.rbegin(), children_.rend(), child);
+    if (found == children_.rend()) return;
+    auto it = std::prev(found.base());
     if (child->running_) {
         child->onExitStarting();
         child->onExit();

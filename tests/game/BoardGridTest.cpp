@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "BoardTestBoard.h"
 
@@ -178,6 +180,40 @@ TEST(BoardUnlinks, ListsWhatNoLongerHangsFromTheTopRow) {
 
     TestBoard empty({});
     EXPECT_TRUE(empty.grid.findUnlinks().empty());
+}
+
+TEST(BoardUnlinks, AgreesWithAFloodOverTheNeighbourListsOnRandomBoards) {
+    // The search against the plainest reading of the rule: whatever getAroundExist reaches from
+    // the top row hangs; everything else falls, listed from the last index down.
+    struct Case {
+        unsigned seed;
+        int rows;
+        double fill;  // share of the cells taken
+    };
+    const Case cases[] = {{1, 20, 0.55}, {2, 20, 0.7}, {3, 34, 0.6}, {4, 12, 0.45}, {5, 3, 0.8}};
+    for (const Case& c : cases) {
+        srand48(c.seed);
+        TestBoard b({});
+        for (int r = 1; r <= c.rows; ++r)
+            for (uint32_t col = 1; col <= 9; ++col)
+                if (drand48() < c.fill) b.add(BubbleType(1 + int(drand48() * 5)), uint32_t(r), col);
+        std::vector<const BoardCell*> held, pending;
+        for (uint32_t col = 1; col <= 9; ++col)
+            if (BoardCell* top = b.at(1, col)) pending.push_back(top);
+        while (!pending.empty()) {
+            const BoardCell* cell = pending.back();
+            pending.pop_back();
+            if (std::find(held.begin(), held.end(), cell) != held.end()) continue;
+            held.push_back(cell);
+            for (BoardCell* next : b.grid.getAroundExist(cell->indexRow, cell->indexColumn)) pending.push_back(next);
+        }
+        std::vector<Postion> falling;
+        for (uint32_t i = uint32_t(c.rows) * 9; i >= 1; --i)
+            if (BoardCell* cell = b.grid.getBall(i); cell && std::find(held.begin(), held.end(), cell) == held.end())
+                falling.emplace_back(cell->indexRow, cell->indexColumn);
+        EXPECT_EQ(positionsOf(b.grid.findUnlinks()), falling) << "seed " << c.seed;
+        EXPECT_FALSE(b.anyMarkSet()) << "seed " << c.seed;
+    }
 }
 
 TEST(BoardArea, DesignatedAreaReachesDepthStepsOnce) {
