@@ -54,9 +54,42 @@ Texture* Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
     return new Texture(surface, name, "", surface->w, surface->h);
 }
 
-Texture* Texture::fromPngFile(const std::string& path, const std::string& name) {
+bool Texture::readJpegSize(const std::string& path, int& width, int& height) {
+    // The start-of-image marker, then segments up to the first start-of-frame one, whose body
+    // gives the sample precision, the height and the width. Pictures carry their frame header
+    // well inside the first 256 kB (after at most a few tables and a thumbnail).
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string data(256 * 1024, '\0');
+    data.resize(std::fread(data.data(), 1, data.size(), file));
+    std::fclose(file);
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t size = data.size();
+    if (size < 4 || p[0] != 0xff || p[1] != 0xd8) return false;
+    for (std::size_t at = 2; at + 4 <= size;) {
+        if (p[at] != 0xff) return false;
+        const unsigned char marker = p[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = std::size_t(p[at + 2]) << 8 | p[at + 3];
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7 || at + 9 > size) return false;
+            height = int(p[at + 5]) << 8 | p[at + 6];
+            width = int(p[at + 7]) << 8 | p[at + 8];
+            return width > 0 && height > 0;
+        }
+        if (marker == 0xda || marker == 0xd9 || length < 2) return false;  // image data or the end: no frame
+        at += 2 + length;
+    }
+    return false;
+}
+
+Texture* Texture::fromFile(const std::string& path, const std::string& name) {
     int width = 0, height = 0;
-    if (!readPngSize(path, width, height)) return nullptr;
+    if (!readPngSize(path, width, height) && !readJpegSize(path, width, height)) return nullptr;
     return new Texture(nullptr, name, path, width, height);
 }
 

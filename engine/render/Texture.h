@@ -2,8 +2,8 @@
 // A picture in memory: an RGBA surface (so sizes are known without any window) plus the
 // renderer's copy, made on first draw and dropped when that renderer goes away.
 //
-// A PNG picture read from a file is decoded only when its pixels are first needed (a draw or
-// surface()); until then only its size, read from the file's header, is known. Once a renderer
+// A PNG or JPEG picture read from a file is decoded only when its pixels are first needed (a draw
+// or surface()); until then only its size, read from the file's header, is known. Once a renderer
 // has its own copy the decoded surface is let go, and decoded again from the file if asked for.
 #include <string>
 
@@ -16,9 +16,9 @@ public:
     // Takes ownership of `surface` (converted to 32-bit RGBA when it is in another format).
     // Returns null when `surface` is null.
     static Texture* fromSurface(SDL_Surface* surface, const std::string& name);
-    // The PNG file at `path`, decoded on first use. Null when the file does not start with a
-    // PNG header giving a size.
-    static Texture* fromPngFile(const std::string& path, const std::string& name);
+    // The PNG or JPEG file at `path`, decoded on first use. Null when the file does not start
+    // with a PNG or JPEG header giving a size.
+    static Texture* fromFile(const std::string& path, const std::string& name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -41,6 +41,8 @@ public:
 
     // The width and height in the header of the PNG file at `path`; false when it has none.
     static bool readPngSize(const std::string& path, int& width, int& height);
+    // The same from the frame header of the JPEG file at `path`.
+    static bool readJpegSize(const std::string& path, int& width, int& height);
 
 private:
     Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height);

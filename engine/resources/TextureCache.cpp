@@ -19,9 +19,9 @@ Texture* TextureCache::get(const std::string& name) {
         logLine("image not found: %s", name.c_str());
         return nullptr;
     }
-    if (Texture* png = Texture::fromPngFile(path, name)) {
-        textures_[name].reset(png);
-        return png;
+    if (Texture* picture = Texture::fromFile(path, name)) {
+        textures_[name].reset(picture);
+        return picture;
     }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures loaded once by resource name (PNG or JPEG) and kept for the whole run.
-// Works without a window: textures are surfaces until a renderer first draws them. A PNG file
-// is only looked at for its size here; its pixels are decoded when first drawn (see Texture).
+// Works without a window: textures are surfaces until a renderer first draws them. A PNG or
+// JPEG file is only looked at for its size here; its pixels are decoded when first drawn (see
+// Texture).
 #include <unordered_map>
 #include <memory>
 #include <string>

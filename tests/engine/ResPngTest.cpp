@@ -161,3 +161,49 @@ TEST(ResTexture, APngIsDecodedOnFirstDrawAndDrawsAsAPictureMadeInMemory) {
     TextureCache::instance().clear();
     SpriteFrameCache::instance().clear();
 }
+
+TEST(ResTexture, AJpegIsSizedFromItsHeaderAndDecodedOnFirstUse) {
+    // The header's size against the decoder's, for the shipped photographs and one made here
+    // (a thumbnail segment in front of the frame header, as cameras write).
+    std::string dir = scratchDir("lazy-jpeg");
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(photo, nullptr, SDL_MapRGB(photo->format, 30, 160, 90));
+    ASSERT_EQ(IMG_SaveJPG(photo, (dir + "plain.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(photo);
+    std::string plain;
+    ASSERT_TRUE(FileUtil::instance().readFile(dir + "plain.jpg", plain));
+    std::string app1 = "\xff\xe1";
+    app1 += char(0x10);
+    app1 += char(0x02);  // a segment of 4098 bytes, its length included
+    app1 += std::string(4096, 'x');
+    writeText(dir + "segments.jpg", plain.substr(0, 2) + app1 + plain.substr(2));
+
+    std::vector<std::string> files = {dir + "plain.jpg", dir + "segments.jpg"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ORBFLICK_SOURCE_DIR) + "/res"))
+        if (entry.path().extension() == ".jpg") files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 4u) << "the shipped backgrounds include photographs";
+    for (const std::string& file : files) {
+        int width = 0, height = 0;
+        ASSERT_TRUE(Texture::readJpegSize(file, width, height)) << file;
+        SDL_Surface* decoded = IMG_Load(file.c_str());
+        ASSERT_NE(decoded, nullptr) << file;
+        EXPECT_EQ(width, decoded->w) << file;
+        EXPECT_EQ(height, decoded->h) << file;
+        SDL_FreeSurface(decoded);
+    }
+    int width = 0, height = 0;
+    writeText(dir + "cut.jpg", plain.substr(0, 20));
+    EXPECT_FALSE(Texture::readJpegSize(dir + "cut.jpg", width, height)) << "cut before its frame header";
+    EXPECT_FALSE(Texture::readJpegSize(dir + "plain.jpg.none", width, height));
+
+    ResourceRootGuard guard(dir);
+    TextureCache::instance().clear();
+    Texture* lazy = TextureCache::instance().get("segments.jpg");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->width(), 37);
+    ASSERT_NE(lazy->surface(), nullptr);
+    EXPECT_EQ(lazy->surface()->w, 37);
+    EXPECT_EQ(lazy->surface()->h, 21);
+    TextureCache::instance().clear();
+}
