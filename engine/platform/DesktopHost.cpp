@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -188,6 +189,8 @@ private:
     Viewport viewport_;
 };
 
+constexpr int kSettleFrames = 60;
+
 int runWindow(Application& app, const DesktopOptions& options) {
     Window window;
     if (!window.open(options)) return 1;
@@ -204,6 +207,8 @@ int runWindow(Application& app, const DesktopOptions& options) {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 first = last;
+    Uint64 settled = 0;   // the end of the first second's frames (pictures decoded on first draw)
+    std::clock_t settledWork = 0;   // processor time then
     int frames = 0;
     int shot = 0;  // 1 written, -1 failed
     // 60 frames a second at most. Where presenting waits for the display (vsync), a frame takes
@@ -287,6 +292,10 @@ int runWindow(Application& app, const DesktopOptions& options) {
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();
+        if (frames == kSettleFrames) {
+            settled = now;
+            settledWork = std::clock();
+        }
         float dt = float(double(now - last) / double(frequency));
         last = now;
         // The last frame of a counted run is read back before it is presented (after presenting,
@@ -306,8 +315,16 @@ int runWindow(Application& app, const DesktopOptions& options) {
         pace(now);
     }
     if (frames > 0) {
-        double seconds = double(SDL_GetPerformanceCounter() - first) / double(frequency);
-        logLine("window: %d frames in %.2f s, %.1f a second", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+        const Uint64 end = SDL_GetPerformanceCounter();
+        const double seconds = double(end - first) / double(frequency);
+        const double later = settled ? double(end - settled) / double(frequency) : 0;
+        const double work = double(std::clock() - settledWork) / CLOCKS_PER_SEC;
+        const int laterFrames = frames - kSettleFrames;
+        if (later > 0 && laterFrames > 0)
+            logLine("window: %d frames in %.2f s; after the first %d, %.1f a second using %.1f %% of a core", frames,
+                    seconds, kSettleFrames, laterFrames / later, 100 * work / later);
+        else
+            logLine("window: %d frames in %.2f s", frames, seconds);
     }
     int status = 0;
     if (!options.screenshot.empty()) {

@@ -124,8 +124,11 @@ void SdlRenderer::beginFrame(const Color4& clear) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars beside a viewport that leaves some of the output free; one fill otherwise.
+    if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < outputWidth() || viewport_.h < outputHeight()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(renderer_, &viewport_);
     applyClip();
@@ -219,7 +222,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
         SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(handle, tint.a);
-        SDL_SetTextureBlendMode(handle, blendFor(additive_));
+        // An opaque picture drawn with no transparency asked for covers what is below: copied,
+        // not blended, for the same pixels at a fraction of the cost in software.
+        const bool covers = texture.opaque() && tint.a == 255 && !additive_ && flip == SDL_FLIP_NONE;
+        SDL_SetTextureBlendMode(handle, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
         if (flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, handle, &src, &dest);
         } else {

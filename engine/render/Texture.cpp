@@ -26,6 +26,16 @@ SDL_Surface* toRgba(SDL_Surface* surface, const std::string& name) {
     return converted;
 }
 
+// True when every pixel of an RGBA32 surface has alpha 255 (stops at the first that has not).
+bool everyPixelOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* alpha = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + 3;
+        for (int x = 0; x < surface->w; ++x)
+            if (alpha[4 * x] != 255) return false;
+    }
+    return true;
+}
+
 std::uint32_t bigEndian32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
@@ -136,6 +146,7 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_BLEND);
     handleOwner_ = renderer;
+    opaque_ = everyPixelOpaque(pixels);
     // The renderer keeps its own copy; a picture that can be decoded again need not stay twice.
     if (!path_.empty()) {
         SDL_FreeSurface(surface_);

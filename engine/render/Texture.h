@@ -34,6 +34,9 @@ public:
 
     // The renderer-side texture for `renderer`, created on first use; null on failure.
     SDL_Texture* handleFor(SDL_Renderer* renderer);
+    // True when every pixel was opaque as the renderer-side texture was made (false before):
+    // such a picture, drawn untinted by alpha, may be copied instead of blended.
+    bool opaque() const { return opaque_; }
     // Frees the renderer-side copy (the surface stays).
     void releaseHandle();
     // Frees every texture's renderer-side copy; called before a renderer is destroyed.
@@ -53,4 +56,5 @@ private:
     int height_;
     SDL_Texture* handle_ = nullptr;
     SDL_Renderer* handleOwner_ = nullptr;
+    bool opaque_ = false;
 };

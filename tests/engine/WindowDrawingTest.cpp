@@ -186,3 +186,54 @@ TEST(WindowDrawing, SoftwarePictureFollowsTheWindowsSize) {
     SDL_FreeSurface(picture);
     TextureCache::instance().remove("test:soft-disc");
 }
+
+namespace {
+// A w x h picture of one colour; `hole` makes pixel (0,0) fully transparent.
+Texture* flatPicture(const std::string& name, Uint8 r, Uint8 g, Uint8 b, bool hole) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    SDL_Rect corner{0, 0, 1, 1};
+    if (hole) SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    return TextureCache::instance().add(name, s);
+}
+
+// The pixel at (x, y) of the software surface (pixel rows from the top).
+SDL_Color pixel(SdlRenderer& renderer, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(renderer.surface()->pixels) + y * renderer.surface()->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+}  // namespace
+
+// Opaque pictures are copied rather than blended; that must not touch anything that shows what
+// is below: a picture with a transparent pixel, a draw asked to be translucent, additive light.
+TEST(WindowDrawing, OnlyOpaquePicturesDrawnWhollyAreCopied) {
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 10));
+    ASSERT_NE(renderer, nullptr);
+    Texture* solid = flatPicture("test:solid", 0, 0, 200, false);
+    Texture* holed = flatPicture("test:holed", 0, 0, 200, true);
+    renderer->beginFrame(Color4(200, 0, 0, 255));
+    const Rect whole(0, 0, 10, 10);
+    renderer->drawTexture(*solid, whole, false, Transform::translation(0, 0), whole, Color4(255, 255, 255, 255));
+    renderer->drawTexture(*holed, whole, false, Transform::translation(10, 0), whole, Color4(255, 255, 255, 255));
+    renderer->drawTexture(*solid, whole, false, Transform::translation(20, 0), whole, Color4(255, 255, 255, 128));
+    renderer->setAdditive(true);
+    renderer->drawTexture(*solid, whole, false, Transform::translation(30, 0), whole, Color4(255, 255, 255, 255));
+    renderer->setAdditive(false);
+    renderer->endFrame();
+    EXPECT_TRUE(solid->opaque());
+    EXPECT_FALSE(holed->opaque());
+
+    SDL_Color copied = pixel(*renderer, 5, 5), hole = pixel(*renderer, 10, 0), beside = pixel(*renderer, 15, 5);
+    SDL_Color half = pixel(*renderer, 25, 5), added = pixel(*renderer, 35, 5);
+    EXPECT_EQ(copied.r, 0);
+    EXPECT_EQ(copied.b, 200);
+    EXPECT_EQ(hole.r, 200) << "the transparent pixel shows the red below";
+    EXPECT_EQ(beside.b, 200);
+    EXPECT_NEAR(half.r, 100, 2) << "half transparent: half red, half blue";
+    EXPECT_NEAR(half.b, 100, 2);
+    EXPECT_EQ(added.r, 200) << "additive light keeps the red";
+    EXPECT_EQ(added.b, 200);
+    renderer.reset();
+    TextureCache::instance().remove("test:solid");
+    TextureCache::instance().remove("test:holed");
+}
