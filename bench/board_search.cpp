@@ -80,7 +80,8 @@ void registerFrames() {
 
 // One flight step on a 20-row map with rows 1..19 full. "near": the bubble sits in an empty cell
 // of row 20, so the step looks up the cell and tests the occupied neighbours without touching
-// one (the costliest step that does not land). "below": far under the board.
+// one (the costliest step that does not land). "below": far under the board. The flight runs in
+// world coordinates: the cell is taken there from the map layer.
 void BM_FlightStep(benchmark::State& state) {
     registerFrames();
     FlightScene* scene = FlightScene::make();
@@ -91,7 +92,7 @@ void BM_FlightStep(benchmark::State& state) {
     for (unsigned r = 1; r <= 19; ++r)
         for (unsigned c = 1; c <= 9; ++c) board->addBubble(BubbleType(1 + int(drand48() * 4)), r, c);
     scene->putShootBubble(BubbleBasic1);
-    Vec2 cell = board->getAbsolutePostion(20, 5);
+    Vec2 cell = board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(20, 5));
     scene->place(state.range(0) ? cell : Vec2(cell.x, 150));
     if (scene->checkCollision().collided) state.SkipWithError("the placed bubble touches the board");
     for (auto _ : state) {
