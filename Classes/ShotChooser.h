@@ -1,9 +1,10 @@
 #pragma once
 // The autoplay bot's choice of a shot (tools/autoplay and the player's bot use it): every
 // candidate angle is flown, in a second level scene that is never on stage (the probe), through
-// the game's own flight, meeting, landing, burst and drop rules, on a copy of the real board. The shot that wins, or else removes the most (by the
-// game's own score), or else lands best, is chosen. The real scene, its board and the random
-// generator's state are left exactly as they were.
+// the game's own flight, meeting, landing, burst and drop rules, on a copy of the real board that
+// moves as the real one does while the shot flies. The shot that wins, or else removes the most
+// (by the game's own score), or else lands best, is chosen. The real scene, its board and the
+// random generator's state are left exactly as they were.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@ struct ShotPlan {
     bool hitsBoss = false;  // the shot strikes the boss (one hit point)
     int removed = 0;     // bubbles the shot took off the board (bursts and drops)
     int score = 0;       // points the shot earned
+    bool pullsDown = false;  // the shot met a down bubble
     double value = -1e18;
     bool swap = false;   // fire the prepare bubble instead (swap first)
 };
@@ -43,16 +45,17 @@ public:
     void setAngleStep(float step) { step_ = step; }
 
     // The best shot for the real scene's loaded bubble (and, when `considerSwap`, its prepare
-    // bubble). Invalid when nothing is loaded.
+    // bubble). Invalid when nothing is loaded, and once the level is won (the board is cleared a
+    // moment after the boss's last hit; a shot landing in that moment is not wanted).
     ShotPlan choose(GameScene* real, bool considerSwap = true) {
         ShotPlan best;
-        if (!real || !real->getLoadedBubble()) return best;
+        if (!real || !real->getLoadedBubble() || real->getIsPass()) return best;
         RandomState keep;
         if (!ensureProbe()) return best;
         best = bestFor(real, real->getLoadedBubble()->bubbleType);
         if (considerSwap && real->getPrepareBubble() && !best.wins && ensureProbe()) {
             ShotPlan other = bestFor(real, real->getPrepareBubble()->bubbleType);
-            // Swap only for a clear gain: the swap costs the glide time.
+            // Swap only for a clear gain.
             if (other.valid && (other.wins > best.wins || (other.wins == best.wins && other.value > best.value + 50))) {
                 best = other;
                 best.swap = true;
@@ -116,11 +119,18 @@ private:
         }
     }
 
-    // Lets the probe's turn run to its end at once: the burst, the drops and the burst sequence
-    // that the level would play out over the next frames.
+    // Lets the probe's turn run to its end at once, as the level would play it out over the next
+    // frames: the burst and the drops, the split, dye and question bubbles beside the landed one,
+    // and the burst sequence.
     void settle() {
-        probe_->lastDelLinkBubs();
+        probe_->handleLastDelLink();
         for (int i = 0; i < 2000 && probe_->getIsShoot(); ++i) probe_->seqDelSchedule(0);
+    }
+
+    int countKind(BubbleType kind) const {
+        int n = 0;
+        for (const BubbleSprite* b : probe_->getMainShootLayer()->getAllBalls()) n += b && b->bubbleType == kind;
+        return n;
     }
 
     // Same-colour neighbours of a cell on the probe's board (for shots that burst nothing).
@@ -143,13 +153,25 @@ private:
         GameMainShootLayer* board = probe_->getMainShootLayer();
         const int scoreBefore = probe_->getScoreData().getScore();
         const int countBefore = int(board->countAllBalls());
+        const int downsBefore = countKind(BubbleDown);
         const Boss* probeBoss = probe_->getBoss();
         const int bossHpBefore = probeBoss ? probeBoss->getCurrentHP() : 0;
         if (!probe_->putShootBubble(kind)) return plan;
         probe_->shootTo(plan.target);
         if (!probe_->getLoadedBubble()) return plan;
+        // The real board goes on moving while the shooter turns (three frames) and the shot
+        // flies, so the probe's board moves with it, frame by frame.
+        auto moveBoard = [&](int frames) {
+            Vec2 at = board->position();
+            at.y -= drift_ * float(frames);
+            board->setPosition(at);
+        };
+        moveBoard(kTurnFrames);
         probe_->shootToCallBack();
-        for (int i = 0; i < 600 && probe_->getRunningBubble(); ++i) probe_->updateRunnigBubbleRoute();
+        for (int i = 0; i < 600 && probe_->getRunningBubble(); ++i) {
+            moveBoard(1);
+            probe_->updateRunnigBubbleRoute();
+        }
         if (probe_->getRunningBubble()) return plan;  // never met anything
         // The cell the shot took: occupied on the probe, empty on the real board.
         unsigned landedRow = 0, landedColumn = 0;
@@ -169,6 +191,9 @@ private:
         plan.wins = probe_->getIsPass();
         plan.score = probe_->getScoreData().getScore() - scoreBefore;
         plan.removed = countBefore + (landedRow ? 1 : 0) - int(board->countAllBalls());
+        // A shot that meets a down bubble lands nowhere and pulls the whole board down three
+        // rows: it is not the removal it looks like.
+        plan.pullsDown = !landedRow && countKind(BubbleDown) < downsBefore;
         // The probe's boss keeps the hits of every trial shot, so a hit is judged by the real
         // boss's hit points: the last one wins. The probe is renewed before its own boss could
         // be beaten.
@@ -178,8 +203,16 @@ private:
             plan.wins = plan.wins || (realBoss && !realBoss->isStop() && realBoss->getCurrentHP() <= 1);
             if (probeBoss->getCurrentHP() <= 1) stuckBoss = true;
         }
-        if (plan.wins) {
+        // A burst that takes the boss off the board with the other bubbles leaves nothing to
+        // beat: such a shot comes last, and the probe, now without its boss, is renewed.
+        const bool bossLost = probeBoss && !probe_->getBoss() && !plan.wins;
+        if (bossLost) {
+            plan.value = -1e15;
+        } else if (plan.wins) {
             plan.value = 1e12;
+        } else if (plan.pullsDown && !plan.hitsBoss) {
+            // Below any landing: the board comes three rows nearer the fail line.
+            plan.value = -1e5;
         } else if (plan.hitsBoss) {
             // Every hit brings the win closer, more than any burst.
             plan.value = 1e9 + plan.score;
@@ -189,12 +222,14 @@ private:
             // Nothing burst: land beside the own colour, and high rather than low.
             plan.value = 1000.0 * around - 10.0 * landedRow;
         }
-        if (stuck || stuckBoss || probe_->getIsPass() || probe_->getIsEnd() || probe_->getIsPause()) dropProbe();
+        if (stuck || stuckBoss || bossLost || probe_->getIsPass() || probe_->getIsEnd() || probe_->getIsPause()) dropProbe();
         return plan;
     }
 
     ShotPlan bestFor(GameScene* real, BubbleType kind) {
         ShotPlan best;
+        // The level moves the board by half its speed a frame while it falls and no ice holds it.
+        drift_ = real->getIsFalling() && !real->getIsIce() ? real->getSpeed() * 0.5f : 0.0f;
         const float step = step_ > 0 ? step_ : 1;
         std::vector<float> angles = {90};
         for (float d = step; 90 - d > 15.5f; d += step) {
@@ -211,8 +246,11 @@ private:
         return best;
     }
 
+    static constexpr int kTurnFrames = 3;  // the shooter's turn before a shot leaves, 0.05 s
+
     GameScene* probe_ = nullptr;
     float step_ = 1;
+    float drift_ = 0;  // the real board's move a frame, downwards
 };
 
 }  // namespace autoplay

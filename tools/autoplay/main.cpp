@@ -119,7 +119,6 @@ Run playOnce(int level, int run, const Options& o) {
     const int maxFrames = o.maxSeconds * 60;
     const bool trace = std::getenv("AUTOPLAY_DEBUG") != nullptr;
     int launching = 0;   // frames left to see the last shot leave the shooter
-    int waitFrames = 0;
     int frame = 0;
     for (; frame < maxFrames && !scene->getIsEnd(); ++frame) {
         director.mainLoopStep();
@@ -133,10 +132,6 @@ Run playOnce(int level, int run, const Options& o) {
             else --launching;
             continue;
         }
-        if (waitFrames > 0) {
-            --waitFrames;
-            continue;
-        }
         BubbleSprite* loaded = scene->getLoadedBubble();
         if (!scene->getIsFalling() || scene->getIsPause() || scene->getIsShoot() || !loaded) continue;
         autoplay::ShotPlan plan = chooser.choose(scene);
@@ -145,16 +140,28 @@ Run playOnce(int level, int run, const Options& o) {
             continue;
         }
         if (plan.swap) {
+            // The shot follows at once, as a player's tap can: it leaves from the shooter
+            // wherever the two bubbles' glide has got to.
             scene->swapBubblePostion();
-            waitFrames = 20;  // the two bubbles glide for 0.3 s
-            continue;
+            loaded = scene->getLoadedBubble();
         }
         scene->shootTo(plan.target);
         launching = 30;
         ++result.shots;
         if (trace) {
-            std::fprintf(stderr, "frame %d: kind %d at %.0f degrees (removes %d, %d points%s)\n", frame,
-                         int(loaded->bubbleType), plan.angle, plan.removed, plan.score, plan.wins ? ", wins" : plan.hitsBoss ? ", hits the boss" : "");
+            // Also where the race with the descent stands: the boss's hit points, the lowest
+            // bubble's row and height over the fail line, and the board's speed.
+            const Boss* boss = scene->getBoss();
+            const BubbleSprite* last = scene->getMainShootLayer()->getLastBall();
+            std::fprintf(stderr, "frame %d: kind %d at %.0f degrees%s (removes %d, %d points%s)", frame,
+                         int(loaded->bubbleType), plan.angle, plan.swap ? " after a swap" : "", plan.removed, plan.score,
+                         plan.wins ? ", wins" : plan.hitsBoss ? ", hits the boss" : plan.pullsDown ? ", pulls the board down" : "");
+            if (boss) std::fprintf(stderr, "; boss %d hit points", boss->getCurrentHP());
+            if (last) {
+                std::fprintf(stderr, "; lowest row %u, %.0f over the fail line", last->indexRow,
+                             last->convertToWorldSpace().y - scene->getFailMarkLine());
+            }
+            std::fprintf(stderr, "; speed %.2f\n", scene->getSpeed());
         }
     }
     result.ended = scene->getIsEnd();
