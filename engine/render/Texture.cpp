@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <spng.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -26,12 +27,54 @@ SDL_Surface* toRgba(SDL_Surface* surface, const std::string& name) {
     return converted;
 }
 
-// True when every pixel of an RGBA32 surface has alpha 255 (stops at the first that has not).
-bool everyPixelOpaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* alpha = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + 3;
-        for (int x = 0; x < surface->w; ++x)
+// True when every pixel of `height` RGBA32 rows of `width` pixels, `pitch` bytes apart, has
+// alpha 255 (stops at the first that has not).
+bool everyPixelOpaque(const void* pixels, int pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* alpha = static_cast<const Uint8*>(pixels) + y * pitch + 3;
+        for (int x = 0; x < width; ++x)
             if (alpha[4 * x] != 255) return false;
+    }
+    return true;
+}
+
+// Decodes the PNG file at `path`, which must be `width` x `height`, row by row into RGBA32 rows
+// `pitch` bytes apart at `pixels` (a surface's, or a renderer texture's, so the picture is never
+// held twice). False with `error` set when the file cannot be decoded to that picture.
+bool decodePngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error) {
+    std::string data;
+    if (!FileUtil::instance().readFile(path, data)) {
+        error = "cannot read the file";
+        return false;
+    }
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (!ctx) {
+        error = "out of memory";
+        return false;
+    }
+    // The chunk checksums are not worked out again (a tenth of the time); the image data's own
+    // checksum is still checked as it is inflated.
+    int failed = spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
+    if (!failed) failed = spng_set_png_buffer(ctx, data.data(), data.size());
+    spng_ihdr header{};
+    if (!failed) failed = spng_get_ihdr(ctx, &header);
+    if (!failed && (int(header.width) != width || int(header.height) != height)) {
+        error = "the picture is now " + std::to_string(header.width) + " x " + std::to_string(header.height) + ", not " +
+                std::to_string(width) + " x " + std::to_string(height);
+        spng_ctx_free(ctx);
+        return false;
+    }
+    if (!failed) failed = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    spng_row_info row{};
+    while (!failed) {
+        if ((failed = spng_get_row_info(ctx, &row))) break;
+        failed = spng_decode_row(ctx, static_cast<unsigned char*>(pixels) + std::size_t(row.row_num) * pitch,
+                                 std::size_t(width) * 4);
+    }
+    spng_ctx_free(ctx);
+    if (failed != SPNG_EOI) {
+        error = failed ? spng_strerror(failed) : "the picture ends early";
+        return false;
     }
     return true;
 }
@@ -99,8 +142,11 @@ bool Texture::readJpegSize(const std::string& path, int& width, int& height) {
 
 Texture* Texture::fromFile(const std::string& path, const std::string& name) {
     int width = 0, height = 0;
-    if (!readPngSize(path, width, height) && !readJpegSize(path, width, height)) return nullptr;
-    return new Texture(nullptr, name, path, width, height);
+    bool png = readPngSize(path, width, height);
+    if (!png && !readJpegSize(path, width, height)) return nullptr;
+    Texture* made = new Texture(nullptr, name, path, width, height);
+    made->png_ = png;
+    return made;
 }
 
 Texture::Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height)
@@ -117,17 +163,28 @@ Texture::~Texture() {
 
 SDL_Surface* Texture::surface() const {
     if (surface_ || path_.empty()) return surface_;
-    SDL_Surface* loaded = IMG_Load(path_.c_str());
-    if (!loaded) {
-        logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    loaded = toRgba(loaded, name_);
-    if (!loaded) return nullptr;
-    if (loaded->w != width_ || loaded->h != height_) {
-        logLine("image %s is now %d x %d, not %d x %d", path_.c_str(), loaded->w, loaded->h, width_, height_);
-        SDL_FreeSurface(loaded);
-        return nullptr;
+    SDL_Surface* loaded = nullptr;
+    if (png_) {
+        loaded = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        std::string error = loaded ? "" : SDL_GetError();
+        if (!loaded || !decodePngInto(path_, width_, height_, loaded->pixels, loaded->pitch, error)) {
+            logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
+            SDL_FreeSurface(loaded);
+            return nullptr;
+        }
+    } else {
+        loaded = IMG_Load(path_.c_str());
+        if (!loaded) {
+            logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
+            return nullptr;
+        }
+        loaded = toRgba(loaded, name_);
+        if (!loaded) return nullptr;
+        if (loaded->w != width_ || loaded->h != height_) {
+            logLine("image %s is now %d x %d, not %d x %d", path_.c_str(), loaded->w, loaded->h, width_, height_);
+            SDL_FreeSurface(loaded);
+            return nullptr;
+        }
     }
     SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_BLEND);
     surface_ = loaded;
@@ -137,6 +194,9 @@ SDL_Surface* Texture::surface() const {
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     if (handle_ && handleOwner_ == renderer) return handle_;
     releaseHandle();
+    SDL_RendererInfo info{};
+    if (!surface_ && png_ && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        return decodeIntoHandle(renderer);
     SDL_Surface* pixels = surface();
     if (!pixels) return nullptr;
     handle_ = SDL_CreateTextureFromSurface(renderer, pixels);
@@ -146,12 +206,38 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_BLEND);
     handleOwner_ = renderer;
-    opaque_ = everyPixelOpaque(pixels);
+    opaque_ = everyPixelOpaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
     // The renderer keeps its own copy; a picture that can be decoded again need not stay twice.
     if (!path_.empty()) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
+    return handle_;
+}
+
+SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
+    // A software renderer's texture is plain memory that can be written in place: the file is
+    // decoded straight into it.
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
+        logLine("cannot upload %s: %s", name_.c_str(), SDL_GetError());
+        if (made) SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    std::string error;
+    bool decoded = decodePngInto(path_, width_, height_, pixels, pitch, error);
+    if (decoded) opaque_ = everyPixelOpaque(pixels, pitch, width_, height_);
+    SDL_UnlockTexture(made);
+    if (!decoded) {
+        logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    handle_ = made;
+    handleOwner_ = renderer;
     return handle_;
 }
 

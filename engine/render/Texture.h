@@ -3,8 +3,9 @@
 // renderer's copy, made on first draw and dropped when that renderer goes away.
 //
 // A PNG or JPEG picture read from a file is decoded only when its pixels are first needed (a draw
-// or surface()); until then only its size, read from the file's header, is known. Once a renderer
-// has its own copy the decoded surface is let go, and decoded again from the file if asked for.
+// or surface()); until then only its size, read from the file's header, is known. A software
+// renderer's copy of a PNG is decoded straight into it; for other renderers the decoded surface
+// is let go once they have their copy. Either way it is decoded again from the file if asked for.
 #include <string>
 
 struct SDL_Surface;
@@ -48,6 +49,8 @@ public:
     static bool readJpegSize(const std::string& path, int& width, int& height);
 
 private:
+    // A software renderer's texture with the PNG file decoded straight into it; null on failure.
+    SDL_Texture* decodeIntoHandle(SDL_Renderer* renderer);
     Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height);
     mutable SDL_Surface* surface_;
     std::string name_;
@@ -57,4 +60,5 @@ private:
     SDL_Texture* handle_ = nullptr;
     SDL_Renderer* handleOwner_ = nullptr;
     bool opaque_ = false;
+    bool png_ = false;  // the file is a PNG (decoded by libspng; a JPEG goes to the general loader)
 };

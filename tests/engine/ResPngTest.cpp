@@ -1,4 +1,6 @@
-// Pictures decoded on first use: drawn as the same picture made in memory, let go once drawn.
+// PNG pictures decoded on first use, into a surface or straight into a software renderer's texture:
+// the same pixels as the general image loader's, drawn as the same picture made in memory, let go
+// once drawn.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -47,7 +49,10 @@ std::string makePng(const PngShape& shape, const std::string& rows) {
     header += std::string(2, '\0');
     header += char(shape.interlace);
     chunk(png, "IHDR", header);
-    if (!shape.extra.empty()) chunk(png, shape.extra.c_str(), std::string(shape.extra == "PLTE" ? 3 : 6, '\x10'));
+    // A palette of all 256 entries (so any index is valid), or the colour key (16, 16, 16) of an
+    // RGB picture.
+    if (shape.extra == "PLTE") chunk(png, "PLTE", std::string(768, '\x10'));
+    else if (!shape.extra.empty()) chunk(png, shape.extra.c_str(), std::string("\0\x10\0\x10\0\x10", 6));
     uLongf packedSize = compressBound(uLong(rows.size()));
     std::string packed(packedSize, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
@@ -93,6 +98,51 @@ std::string difference(SDL_Surface* a, SDL_Surface* b) {
     return "";
 }
 }  // namespace
+
+TEST(ResTexture, EveryKindOfPngDecodesAsTheGeneralLoaderDoes) {
+    struct Case {
+        const char* what;
+        PngShape shape;
+        std::vector<int> filters;
+    };
+    const Case cases[] = {
+        {"RGBA, each filter in turn", {7, 11}, {0, 1, 2, 3, 4}},
+        {"RGBA over four IDAT chunks", {16, 16, 8, 6, 0, 4}, {1, 4, 3}},
+        {"RGB", {9, 10, 8, 2}, {4, 3, 2, 1, 0}},
+        {"RGB with a colour key", {4, 4, 8, 2, 0, 1, "tRNS"}, {0}},
+        {"palette", {4, 4, 8, 3, 0, 1, "PLTE"}, {0, 1, 4}},
+        {"grey", {5, 4, 8, 0}, {2, 3, 4}},
+        {"16-bit RGBA", {4, 4, 16, 6}, {4, 1}},
+    };
+    std::string dir = scratchDir("png-kinds");
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        std::string rows = randomRows(c.shape, c.filters, seed++);
+        if (c.shape.extra == "tRNS") rows.replace(1, 3, "\x10\x10\x10");  // the first pixel has the key colour
+        std::string png = makePng(c.shape, rows);
+        writeText(dir + "kind.png", png);
+        SDL_Surface* theirs = reference(png);
+        std::unique_ptr<Texture> texture(Texture::fromFile(dir + "kind.png", "kind"));
+        ASSERT_NE(texture, nullptr) << c.what;
+        EXPECT_EQ(difference(texture->surface(), theirs), "") << c.what << ", into a surface";
+
+        // Straight into the renderer's texture, read back by copying it unblended onto the output.
+        texture.reset(Texture::fromFile(dir + "kind.png", "kind"));
+        SDL_Texture* handle = texture->handleFor(renderer->sdl());
+        ASSERT_NE(handle, nullptr) << c.what;
+        EXPECT_FALSE(texture->decoded()) << c.what << ": no surface on the way";
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_Rect area{0, 0, c.shape.width, c.shape.height};
+        SDL_RenderCopy(renderer->sdl(), handle, nullptr, &area);
+        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_RenderReadPixels(renderer->sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
+        EXPECT_EQ(difference(drawn, theirs), "") << c.what << ", into the renderer's texture";
+        texture->releaseHandle();
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(theirs);
+    }
+}
 
 TEST(ResTexture, APngIsDecodedOnFirstDrawAndDrawsAsAPictureMadeInMemory) {
     std::string dir = scratchDir("lazy-texture");
