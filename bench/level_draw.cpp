@@ -192,7 +192,7 @@ private:
                 float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
                 op.dest = {x0, y0, x1 - x0, y1 - y0};
                 op.colour = {c.r, c.g, c.b, c.a};
-                op.blend = blend;
+                op.blend = c.a == 255 && !call.additive ? SDL_BLENDMODE_NONE : blend;   // as ours: opaque fills unblended
                 ops_.push_back(op);
             } else {
                 SDL_FPoint uv[4] = {};
@@ -219,6 +219,9 @@ private:
                 op.flip = SDL_RendererFlip(flip);
                 op.dest = {std::min(lowLeft.x, upRight.x), std::min(lowLeft.y, upRight.y),
                            std::fabs(upRight.x - lowLeft.x), std::fabs(upRight.y - lowLeft.y)};
+                // An opaque picture drawn whole with full alpha is copied unblended, as ours does.
+                if (flip == SDL_FLIP_NONE && c.a == 255 && !call.additive && call.texture->opaque())
+                    op.blend = SDL_BLENDMODE_NONE;
             } else {
                 SDL_FPoint xRun{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
                 SDL_FPoint yRun{corners[0].x - corners[3].x, corners[0].y - corners[3].y};

@@ -93,8 +93,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 SdlRenderer::~SdlRenderer() {
     // Textures made for this renderer must go before it does.
     Texture::releaseAllHandles();
+    if (swappedRenderer_) SDL_DestroyRenderer(swappedRenderer_);
+    if (swapped_) SDL_FreeSurface(swapped_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Renderer* SdlRenderer::swappedFills() {
+    if (swappedRenderer_) return swappedRenderer_;
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ABGR8888) return nullptr;
+    swapped_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, surface_->w, surface_->h, 32, surface_->pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    if (swapped_) swappedRenderer_ = SDL_CreateSoftwareRenderer(swapped_);
+    return swappedRenderer_;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -194,10 +205,22 @@ void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Colo
         float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
         float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
         SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawBlendMode(renderer_, blendFor(additive_));
+        ++stats_.fills;
+        // An opaque fill needs no blending: the same pixels as blending it.
+        const bool blends = additive_ || color.a < 255;
+        SDL_Renderer* swapped = blends ? swappedFills() : nullptr;
+        if (swapped) {
+            SDL_RenderFlush(renderer_);
+            applyClip(swapped);
+            SDL_SetRenderDrawBlendMode(swapped, blendFor(additive_));
+            SDL_SetRenderDrawColor(swapped, color.b, color.g, color.r, color.a);
+            SDL_RenderFillRectF(swapped, &rect);
+            SDL_RenderFlush(swapped);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, blends ? blendFor(additive_) : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &rect);
-        ++stats_.fills;
         return;
     }
     SDL_FPoint uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
@@ -291,15 +314,17 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-void SdlRenderer::applyClip() {
+void SdlRenderer::applyClip() { applyClip(renderer_); }
+
+void SdlRenderer::applyClip(SDL_Renderer* to) {
     const SDL_Rect& rect = clips_.empty() ? viewport_ : clips_.back();
     if (rect.w <= 0 || rect.h <= 0) {
         // SDL treats an empty clip as no clip; a one-pixel clip outside the output draws nothing.
         SDL_Rect nowhere{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(renderer_, &nowhere);
+        SDL_RenderSetClipRect(to, &nowhere);
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderSetClipRect(to, &rect);
 }
 
 SDL_Surface* SdlRenderer::readPixels() {

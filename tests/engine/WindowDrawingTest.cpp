@@ -237,3 +237,52 @@ TEST(WindowDrawing, OnlyOpaquePicturesDrawnWhollyAreCopied) {
     TextureCache::instance().remove("test:solid");
     TextureCache::instance().remove("test:holed");
 }
+
+// Blended and additive fills, clipped or not, give the pixels SDL's own renderer gives on the
+// same surface (the software surface blends its fills by another route, which must not show).
+TEST(WindowDrawing, FillsMatchSdlsOwnFills) {
+    std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(60, 40));
+    ASSERT_NE(ours, nullptr);
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+    ASSERT_NE(sdl, nullptr);
+    struct Fill {
+        SDL_Rect rect;
+        Color4 colour;
+        bool additive;
+        SDL_Rect clip;   // w == 0: none
+    } fills[] = {
+        {{0, 0, 60, 40}, Color4(40, 90, 200, 255), false, {}},
+        {{5, 5, 30, 20}, Color4(250, 120, 10, 100), false, {}},      // translucent
+        {{20, 10, 35, 25}, Color4(10, 200, 90, 60), true, {}},       // additive
+        {{0, 0, 60, 40}, Color4(0, 0, 0, 128), false, {10, 12, 25, 9}},  // a clipped dim layer
+        {{30, 0, 30, 40}, Color4(255, 255, 255, 255), true, {}},     // additive and opaque
+    };
+    ours->beginFrame(Color4(0, 0, 0, 255));
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (const Fill& f : fills) {
+        // Design space is y up: the fill's design rectangle for these pixel rows.
+        const Rect design(float(f.rect.x), float(40 - f.rect.y - f.rect.h), float(f.rect.w), float(f.rect.h));
+        if (f.clip.w) ours->pushClip(Rect(float(f.clip.x), float(40 - f.clip.y - f.clip.h), float(f.clip.w), float(f.clip.h)));
+        ours->setAdditive(f.additive);
+        ours->fillRect(Transform::identity(), design, f.colour);
+        ours->setAdditive(false);
+        if (f.clip.w) ours->popClip();
+
+        SDL_RenderSetClipRect(sdl, f.clip.w ? &f.clip : nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, f.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, f.colour.r, f.colour.g, f.colour.b, f.colour.a);
+        SDL_RenderFillRect(sdl, &f.rect);
+    }
+    ours->endFrame();
+    SDL_RenderFlush(sdl);
+    EXPECT_TRUE(samePicture(ours->surface(), plain));
+    // The clipped dim layer darkened only inside its clip.
+    const Uint8* inside = static_cast<const Uint8*>(plain->pixels) + 15 * plain->pitch + 15 * 4;
+    const Uint8* outside = static_cast<const Uint8*>(plain->pixels) + 30 * plain->pitch + 15 * 4;
+    EXPECT_LT(inside[2], outside[2]);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(plain);
+}
