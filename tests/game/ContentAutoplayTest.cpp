@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ShotChooser.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "../scenario/ShotScene.h"
 #include "ContentData.h"
 
@@ -82,16 +83,60 @@ TEST_F(ContentAutoplay, WithNothingToBurstTheShotStillLandsBesideItsColour) {
     EXPECT_TRUE(touching);
 }
 
+// Meeting a down bubble removes it, but pulls the whole board three rows nearer the fail line: the
+// bot takes a plain landing instead, although the straight shot it passes over is its first try.
+TEST_F(ContentAutoplay, ADownBubbleIsNotTakenForARemoval) {
+    const std::vector<std::string> rows = {"1 1 1 1 41 1 1 1 1", "1 1 1 . . . 1 1 1"};
+    makeBoard(rows);
+    const unsigned count = board->countAllBalls();
+    // The shot to pass over is there to take: straight up meets the down bubble.
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    scene->shootTo({scene->getShootStartX(), scene->getShootStartY() + 100});
+    ASSERT_TRUE(runTurn());
+    ASSERT_EQ(kindAt(1, 5), 0);
+    ASSERT_EQ(board->countAllBalls(), count - 1);  // met and taken away, nothing landed
+
+    for (BubbleSprite* b : board->getAllBalls())
+        if (b) board->removeBubble(b);
+    makeBoard(rows);
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_FALSE(plan.pullsDown);
+    ASSERT_TRUE(play(plan));
+    EXPECT_EQ(kindAt(1, 5), 41);
+    EXPECT_EQ(board->countAllBalls(), count + 1);  // the shot landed
+}
+
+// The board is cleared a second after the boss's last hit; the bot fires nothing in that second
+// (a bubble landing then would be swept away under the level's feet).
+TEST_F(ContentAutoplay, NoShotOnceTheBossIsBeaten) {
+    SpriteFrameCache::instance().addFrame("101.png", SpriteFrameCache::instance().frame("1.png"));
+    Session::sharedSession()->selectedLargeLevel = 9999;  // no record: one hit beats the boss
+    makeBoard({"1 1 1 . 101 . 1 1 1"});
+    ASSERT_NE(scene->getBoss(), nullptr);
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_TRUE(plan.hitsBoss);
+    EXPECT_TRUE(plan.wins);
+    ASSERT_TRUE(play(plan));
+    ASSERT_TRUE(scene->getIsPass());
+    ASSERT_FALSE(scene->getIsEnd());
+    ASSERT_NE(scene->putShootBubble(BubbleType(1)), nullptr);
+    EXPECT_FALSE(chooser.choose(scene).valid);
+}
+
 // The bot on a sample of shipped levels, from the first chapter to the last: key levels early and
-// late and a boss level, each played three times. Every level is meant to be won by the bot in at
-// least 80 % of its runs, so each sampled level must be won in at least two of three, and every
-// run must come to an end (won or lost) rather than run out of time.
+// late, an early boss and the hardest one (chapter 11's), each played three times. Every level is
+// meant to be won by the bot in at least 80 % of its runs, so each sampled level must be won in at
+// least two of three, and every run must come to an end (won or lost) rather than run out of time.
 TEST(ContentAutoplaySample, TheBotWinsSampledLevels) {
     const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
     const content::Content& c = content::shipped();
     ASSERT_TRUE(c.mapsRead);
-    const std::vector<int> sample = {1, 28, 45, 64, 100};
+    const std::vector<int> sample = {1, 28, 45, 64, 99, 100};
     std::string list;
     for (int level : sample) list += (list.empty() ? "" : ",") + std::to_string(level);
     std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
