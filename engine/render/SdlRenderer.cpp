@@ -93,19 +93,42 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 SdlRenderer::~SdlRenderer() {
     // Textures made for this renderer must go before it does.
     Texture::releaseAllHandles();
-    if (swappedRenderer_) SDL_DestroyRenderer(swappedRenderer_);
-    if (swapped_) SDL_FreeSurface(swapped_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-SDL_Renderer* SdlRenderer::swappedFills() {
-    if (swappedRenderer_) return swappedRenderer_;
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ABGR8888) return nullptr;
-    swapped_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, surface_->w, surface_->h, 32, surface_->pitch,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-    if (swapped_) swappedRenderer_ = SDL_CreateSoftwareRenderer(swapped_);
-    return swappedRenderer_;
+// A blended or additive fill straight into the software surface's RGBA bytes, with SDL's own
+// arithmetic for it (the colour taken times its alpha, then per channel: blended, what is there
+// times 255 - alpha, over 255, plus the colour; additive, what is there plus the colour, at
+// most 255), worked out once for each of the 256 values a channel can have. SDL's fill does
+// the same sums pixel by pixel through its general format code, several times slower.
+// False when this renderer has no software surface of its own to fill.
+bool SdlRenderer::blendFill(const SDL_FRect& rect, const Color4& color) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    flush();
+    SDL_RenderFlush(renderer_);
+    // The rectangle as SDL's software renderer takes it, then the clip.
+    SDL_Rect area{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h}, clipped, inside;
+    if (!SDL_IntersectRect(&area, &clip, &clipped) || !SDL_IntersectRect(&clipped, &bounds, &inside)) return true;
+    auto times = [](unsigned a, unsigned b) { return a * b / 255; };
+    const unsigned a = color.a, inva = 255 - a;
+    const unsigned add[4] = {times(color.r, a), times(color.g, a), times(color.b, a), additive_ ? 0u : a};
+    Uint8 table[4][256];
+    for (int c = 0; c < 4; ++c)
+        for (unsigned v = 0; v < 256; ++v)
+            table[c][v] = Uint8(additive_ ? (c == 3 ? v : std::min(v + add[c], 255u)) : times(inva, v) + add[c]);
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        Uint8* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + inside.x * 4;
+        for (int x = 0; x < inside.w; ++x, p += 4) {
+            p[0] = table[0][p[0]];
+            p[1] = table[1][p[1]];
+            p[2] = table[2][p[2]];
+            p[3] = table[3][p[3]];
+        }
+    }
+    return true;
 }
 
 int SdlRenderer::outputWidth() const {
@@ -208,16 +231,7 @@ void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Colo
         ++stats_.fills;
         // An opaque fill needs no blending: the same pixels as blending it.
         const bool blends = additive_ || color.a < 255;
-        SDL_Renderer* swapped = blends ? swappedFills() : nullptr;
-        if (swapped) {
-            SDL_RenderFlush(renderer_);
-            applyClip(swapped);
-            SDL_SetRenderDrawBlendMode(swapped, blendFor(additive_));
-            SDL_SetRenderDrawColor(swapped, color.b, color.g, color.r, color.a);
-            SDL_RenderFillRectF(swapped, &rect);
-            SDL_RenderFlush(swapped);
-            return;
-        }
+        if (blends && blendFill(rect, color)) return;
         SDL_SetRenderDrawBlendMode(renderer_, blends ? blendFor(additive_) : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &rect);
@@ -314,17 +328,15 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-void SdlRenderer::applyClip() { applyClip(renderer_); }
-
-void SdlRenderer::applyClip(SDL_Renderer* to) {
+void SdlRenderer::applyClip() {
     const SDL_Rect& rect = clips_.empty() ? viewport_ : clips_.back();
     if (rect.w <= 0 || rect.h <= 0) {
         // SDL treats an empty clip as no clip; a one-pixel clip outside the output draws nothing.
         SDL_Rect nowhere{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(to, &nowhere);
+        SDL_RenderSetClipRect(renderer_, &nowhere);
         return;
     }
-    SDL_RenderSetClipRect(to, &rect);
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 SDL_Surface* SdlRenderer::readPixels() {

@@ -90,17 +90,11 @@ private:
     SDL_FPoint toPixels(Vec2 design) const;
     void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void applyClip();
-    void applyClip(SDL_Renderer* to);
-    SDL_Renderer* swappedFills();
+    bool blendFill(const SDL_FRect& rect, const Color4& color);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;   // owned, software only
     SDL_Window* window_ = nullptr;   // shows surface_ (createForWindowPixels)
-    // surface_'s pixels seen with red and blue trading places, and a renderer on them for blended
-    // fills (made on first use). SDL blends a fill several times faster in that byte order, and a
-    // fill treats every channel alike, so the pixels come out the same.
-    SDL_Surface* swapped_ = nullptr;
-    SDL_Renderer* swappedRenderer_ = nullptr;
     bool presentFailed_ = false;     // said once until showing works again
     bool ownsRenderer_;
     bool presents_ = false;

@@ -257,6 +257,7 @@ TEST(WindowDrawing, FillsMatchSdlsOwnFills) {
         {{20, 10, 35, 25}, Color4(10, 200, 90, 60), true, {}},       // additive
         {{0, 0, 60, 40}, Color4(0, 0, 0, 128), false, {10, 12, 25, 9}},  // a clipped dim layer
         {{30, 0, 30, 40}, Color4(255, 255, 255, 255), true, {}},     // additive and opaque
+        {{-8, 33, 20, 20}, Color4(90, 30, 250, 200), false, {}},     // partly outside the output
     };
     ours->beginFrame(Color4(0, 0, 0, 255));
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -279,6 +280,12 @@ TEST(WindowDrawing, FillsMatchSdlsOwnFills) {
     ours->endFrame();
     SDL_RenderFlush(sdl);
     EXPECT_TRUE(samePicture(ours->surface(), plain));
+    int alphaDiffers = 0;   // screenshots keep the alpha too
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            alphaDiffers += static_cast<const Uint8*>(ours->surface()->pixels)[y * ours->surface()->pitch + x * 4 + 3] !=
+                            static_cast<const Uint8*>(plain->pixels)[y * plain->pitch + x * 4 + 3];
+    EXPECT_EQ(alphaDiffers, 0);
     // The clipped dim layer darkened only inside its clip.
     const Uint8* inside = static_cast<const Uint8*>(plain->pixels) + 15 * plain->pitch + 15 * 4;
     const Uint8* outside = static_cast<const Uint8*>(plain->pixels) + 30 * plain->pitch + 15 * 4;
