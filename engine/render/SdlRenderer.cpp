@@ -92,6 +92,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 SdlRenderer::~SdlRenderer() {
     // Textures made for this renderer must go before it does.
+    for (const Stretch& s : stretches_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
     Texture::releaseAllHandles();
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -170,6 +172,19 @@ void SdlRenderer::beginFrame(const Color4& clear) {
 
 void SdlRenderer::endFrame() {
     flush();
+    ++frame_;
+    for (size_t i = 0; i < stretches_.size();) {
+        Stretch& s = stretches_[i];
+        if (frame_ - s.lastUsed <= (s.texture ? 120 : 1)) {
+            ++i;
+            continue;
+        }
+        if (s.texture) {
+            SDL_DestroyTexture(s.texture);
+            stretchedPixels_ -= long(s.width) * s.height;
+        }
+        stretches_.erase(stretches_.begin() + long(i));
+    }
     if (presents_) present();
 }
 
@@ -257,14 +272,25 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         SDL_FRect dest{std::min(lowLeft.x, upRight.x), std::min(lowLeft.y, upRight.y), std::fabs(upRight.x - lowLeft.x),
                        std::fabs(upRight.y - lowLeft.y)};
         SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
-        SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(handle, tint.a);
         // An opaque picture drawn with no transparency asked for covers what is below: copied,
         // not blended, for the same pixels at a fraction of the cost in software.
         const bool covers = texture.opaque() && tint.a == 255 && !additive_ && flip == SDL_FLIP_NONE;
-        SDL_SetTextureBlendMode(handle, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
+        SDL_Texture* drawn = handle;
+        const SDL_Rect at{int(dest.x), int(dest.y), int(dest.w), int(dest.h)};   // as SDL's software renderer takes it
+        const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+        SDL_Rect shown;
+        if (surface_ && flip == SDL_FLIP_NONE && (at.w != src.w || at.h != src.h) && at.w > 0 && at.h > 0 &&
+            SDL_IntersectRect(&at, &clip, &shown) && SDL_RectEquals(&shown, &at)) {
+            if (SDL_Texture* made = stretched(texture, handle, src, at.w, at.h)) {
+                drawn = made;
+                src = SDL_Rect{0, 0, at.w, at.h};
+            }
+        }
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(drawn, tint.a);
+        SDL_SetTextureBlendMode(drawn, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
         if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, handle, &src, &dest);
+            SDL_RenderCopyF(renderer_, drawn, &src, &dest);
         } else {
             SDL_RenderCopyExF(renderer_, handle, &src, &dest, 0, nullptr, SDL_RendererFlip(flip));
         }
@@ -307,6 +333,52 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         std::copy(turned, turned + 4, uv);
     }
     queueQuad(handle, corners, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
+}
+
+SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width,
+                                    int height) {
+    SDL_ScaleMode mode;
+    Uint32 format;
+    if (SDL_GetTextureScaleMode(handle, &mode) != 0 || mode != SDL_ScaleModeLinear ||
+        SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0)
+        return nullptr;
+    Stretch* seen = nullptr;
+    for (Stretch& s : stretches_) {
+        if (s.serial == texture.serial() && SDL_RectEquals(&s.source, &source) && s.width == width && s.height == height) {
+            seen = &s;
+            break;
+        }
+    }
+    // A size drawn only once (a picture growing or shrinking) is not worth keeping: a stretch is
+    // kept from its second frame on.
+    if (!seen) {
+        stretches_.push_back({texture.serial(), source, width, height, nullptr, frame_});
+        return nullptr;
+    }
+    const bool again = seen->lastUsed < frame_;
+    seen->lastUsed = frame_;
+    if (seen->texture || !again) return seen->texture;
+    if (stretchedPixels_ + long(width) * height > kStretchedPixels) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!made) return nullptr;
+    // What SDL does for a stretched draw: the source stretched alone into a picture of the
+    // drawn size, which is then drawn with the draw's tint and blending.
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, width, height};
+    bool ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, handle, &source, &whole) == 0;
+    SDL_RenderFlush(renderer_);
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    applyClip();
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    seen->texture = made;
+    stretchedPixels_ += long(width) * height;
+    return made;
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {

@@ -91,6 +91,7 @@ private:
     void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
+    SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;   // owned, software only
@@ -108,4 +109,21 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Stats stats_;
+
+    // Software drawing with smooth scaling: a picture drawn at another size is stretched once
+    // into a texture of that size and then copied, instead of SDL stretching it into a scratch
+    // picture at every draw (the same steps, so the same pixels). Kept from the second frame a
+    // stretch is drawn in, dropped after two seconds unused; at most kStretchedPixels pixels.
+    // (texture null: seen, not kept yet.)
+    struct Stretch {
+        unsigned long long serial;
+        SDL_Rect source;
+        int width, height;
+        SDL_Texture* texture;
+        int lastUsed;
+    };
+    static constexpr long kStretchedPixels = 2 * 1024 * 1024;
+    std::vector<Stretch> stretches_;
+    long stretchedPixels_ = 0;
+    int frame_ = 0;
 };

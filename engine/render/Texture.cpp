@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <atomic>
 #include <spng.h>
 
 #include <cstdint>
@@ -151,6 +153,8 @@ Texture* Texture::fromFile(const std::string& path, const std::string& name) {
 
 Texture::Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height)
     : surface_(surface), name_(name), path_(path), width_(width), height_(height) {
+    static std::atomic<unsigned long long> made{0};
+    serial_ = ++made;
     if (surface_) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
     liveTextures().insert(this);
 }

@@ -27,6 +27,8 @@ public:
     int width() const { return width_; }    // pixels
     int height() const { return height_; }  // pixels
     const std::string& name() const { return name_; }
+    // Different for every texture the process makes, even one at a freed one's address.
+    unsigned long long serial() const { return serial_; }
     // The RGBA pixels, decoded from the file first when they are not in memory; null (and a
     // log line) when the file can no longer be decoded to a picture of the same size.
     SDL_Surface* surface() const;
@@ -60,5 +62,6 @@ private:
     SDL_Texture* handle_ = nullptr;
     SDL_Renderer* handleOwner_ = nullptr;
     bool opaque_ = false;
+    unsigned long long serial_;
     bool png_ = false;  // the file is a PNG (decoded by libspng; a JPEG goes to the general loader)
 };

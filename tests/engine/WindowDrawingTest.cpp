@@ -293,3 +293,64 @@ TEST(WindowDrawing, FillsMatchSdlsOwnFills) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(plain);
 }
+
+namespace {
+// A 16 x 16 picture: a horizontal ramp of `red` to white, alpha falling towards the bottom.
+SDL_Surface* rampSurface(Uint8 red) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = red, p[1] = Uint8(x * 16), p[2] = Uint8(255 - x * 12), p[3] = Uint8(255 - y * 9);
+        }
+    return s;
+}
+}  // namespace
+
+// With smooth scaling, a picture drawn at another size is stretched once and kept; every frame
+// still gives SDL's own stretched draw's pixels, tinted or not, and a new picture under the old
+// name is drawn as itself.
+TEST(WindowDrawing, KeptStretchesDrawAsSdlStretches) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(64, 48));
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+    ASSERT_TRUE(ours && sdl);
+    struct Draw {
+        SDL_FRect dest;
+        Color4 tint;
+    } draws[] = {
+        {{3, 4, 37, 23}, Color4(255, 255, 255, 255)},
+        {{30.6f, 20.2f, 29.9f, 26.5f}, Color4(200, 255, 120, 170)},
+        {{50, 2, 9, 40}, Color4(255, 255, 255, 255)},
+    };
+    for (Uint8 red : {Uint8(250), Uint8(250), Uint8(250), Uint8(20), Uint8(20)}) {
+        SCOPED_TRACE(int(red));
+        Texture* ramp = TextureCache::instance().has("test:ramp") ? TextureCache::instance().get("test:ramp") : nullptr;
+        if (!ramp || red == 20) ramp = TextureCache::instance().add("test:ramp", rampSurface(red));   // a new picture
+        SDL_Surface* reference = rampSurface(red);
+        SDL_Texture* referenceTexture = SDL_CreateTextureFromSurface(sdl, reference);
+        SDL_FreeSurface(reference);
+        ours->beginFrame(Color4(10, 20, 30, 255));
+        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
+        SDL_RenderClear(sdl);
+        for (const Draw& d : draws) {
+            const Rect design(d.dest.x, 48 - d.dest.y - d.dest.h, d.dest.w, d.dest.h);
+            ours->drawTexture(*ramp, Rect(0, 0, 16, 16), false, Transform::translation(design.origin.x, design.origin.y),
+                              Rect(0, 0, design.size.width, design.size.height), d.tint);
+            SDL_SetTextureColorMod(referenceTexture, d.tint.r, d.tint.g, d.tint.b);
+            SDL_SetTextureAlphaMod(referenceTexture, d.tint.a);
+            SDL_SetTextureBlendMode(referenceTexture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(sdl, referenceTexture, nullptr, &d.dest);
+        }
+        ours->endFrame();
+        SDL_RenderFlush(sdl);
+        EXPECT_TRUE(samePicture(ours->surface(), plain));
+        SDL_DestroyTexture(referenceTexture);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(plain);
+    ours.reset();
+    TextureCache::instance().remove("test:ramp");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
