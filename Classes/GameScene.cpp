@@ -173,7 +173,8 @@ bool GameScene::isTouchShootPad(Vec2 p) const {
 }
 
 void GameScene::shootTo(Vec2 p) {
-    if (isShoot_ || isPause_ || isEnd_ || !loadedBubble_) return;
+    // Once the goal is taken (a beaten boss's win is on its way) there is nothing left to shoot at.
+    if (isShoot_ || isPause_ || isEnd_ || isPass_ || !loadedBubble_) return;
     float angle = getAngle(shootStart_.x, shootStart_.y, p.x, p.y);
     if (!(angle >= kMinShotAngle && angle <= kMaxShotAngle)) return;
     extraSpeed_ = BubbleTypeUtil::isSteel(loadedBubble_->bubbleType) ? kSteelExtraSpeed : 0.0f;

@@ -49,6 +49,13 @@ bool GameScene::processKey(BubbleSprite* key) {
 void GameScene::keyDeal(BubbleSprite* bubble) {
     if (isEnd_) return;
     GameAudioEngine::sharedEngine()->soundKey();
+    // A landing still in its pause names board bubbles (the landed one, its burst) that are all
+    // about to be taken: it is dropped instead of being finished on freed bubbles.
+    if (isScheduled(makeCallback(this, &GameScene::lastDelLinkSchedule))) {
+        unschedule(makeCallback(this, &GameScene::lastDelLinkSchedule));
+        burstQueue_.clear();
+    }
+    lastLandedBubble_ = nullptr;
     int counter = 0;
     if (bubble) {
         char frame[32];

@@ -21,7 +21,11 @@ void blastFrom(const GameMainShootLayer& board, BubbleSprite* b, int depth, std:
     for (BubbleSprite* n : board.getAroundExistByBall(b)) blastFrom(board, n, depth - 1, list);
 }
 
-bool eligible(const BubbleSprite* b) { return BubbleTypeUtil::isMulSpeFist(b->bubbleType); }
+// A boss is never linked by a colourful bubble: it is beaten by hits, and burst away with the
+// others it would leave its level without a fight to win.
+bool eligible(const BubbleSprite* b) {
+    return BubbleTypeUtil::isMulSpeFist(b->bubbleType) && !BubbleTypeUtil::isBoss(b->bubbleType);
+}
 
 // The plain bubble of `kind` that takes the place of `old` in its cell.
 BubbleSprite* replaceInCell(GameMainShootLayer& board, BubbleSprite* old, BubbleType kind) {

@@ -51,3 +51,39 @@ TEST_F(BossScene, TheEnergyPropHitsABossInItsRows) {
     EXPECT_EQ(board->getBoss()->getIndexRow(), 7u);
     EXPECT_FALSE(scene->getIsPass());
 }
+
+// Once the boss is beaten the win is on its way: a tap fires nothing. And should a landing still
+// be in its pause when the goal is taken (here the win called at once), it is dropped, not
+// finished on the bubbles the win has just taken away.
+TEST_F(BossScene, AfterTheGoalIsTakenNoShotLeavesAndAPendingLandingIsDropped) {
+    boss().hp = 1;
+    boss().spitBallIntervalTime = 100;
+    boss().passiveSkills = {{0, 0, {2}}};
+    makeBoard({"3 3 3 . 101 . . . 3"});
+    board->addTopBar();
+    scene->startupBoss();
+    fire(BubbleBasic1, kStraightUp);
+    ASSERT_TRUE(runTurn());
+    ASSERT_TRUE(scene->getIsPass());
+    fire(BubbleBasic2, Vec2{60, 500});
+    Director::instance().runFrames(10);
+    EXPECT_EQ(scene->getRunningBubble(), nullptr) << "no shot after the last hit";
+    EXPECT_NE(scene->getLoadedBubble(), nullptr);
+    seconds(1.5f);
+    EXPECT_EQ(board->countAllBalls(), 0u);
+    EXPECT_TRUE(scene->getIsEnd());
+
+    SetUp();
+    makeBoard({"2 2 2 2 2 2 2 2 40"});
+    board->setPosition(0, -100);
+    fire(BubbleBasic2, kStraightUp);
+    for (int i = 0; i < 30 && !scene->getRunningBubble(); ++i) Director::instance().runFrames(1);
+    ASSERT_NE(scene->getRunningBubble(), nullptr) << "the shot has left";
+    for (int i = 0; i < 120 && scene->getRunningBubble(); ++i) Director::instance().runFrames(1);
+    ASSERT_EQ(scene->getRunningBubble(), nullptr) << "the shot has landed";
+    ASSERT_GT(board->countAllBalls(), 1u) << "its burst is still to come";
+    scene->keyDeal();
+    seconds(1.0f);
+    EXPECT_EQ(board->countAllBalls(), 0u);
+    EXPECT_TRUE(scene->getIsEnd());
+}

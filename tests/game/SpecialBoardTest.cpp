@@ -2,6 +2,7 @@
 // dye and question bubbles' reactions to a landing next to them, the down bubble, black stone.
 #include <set>
 
+#include "BossScene.h"
 #include "SpecialBubbleRules.h"
 #include "SpecialScene.h"
 
@@ -52,7 +53,11 @@ TEST_F(BoardScene, TheColourfulShotBurstsPairsAndGroupsAroundIt) {
         {"inert neighbours are never gathered",
          {"27 27 27 27 28 35 27 27 27", ". . . . . 35 . . ."}, BubbleColourful,
          {"27 27 27 27 28 35 27 27 27", ". . . . 25 35 . . ."}, 0},
+        // Nor is a boss: it stays on the board to be beaten by hits.
+        {"a boss beside a colourful neighbour stays",
+         {"1 2 3 5 6 101 8 1 2", ". . . . . 25 . . ."}, BubbleColourful, {"1 2 3 5 . 101 . 1 2", kEmptyRow}, 500},
     };
+    registerGoalFrames();
     for (const auto& c : cases) {
         play(c);
         EXPECT_EQ(countPlays("sound_ballMagicCome"), 1) << c.what;
