@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Viewport.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/resources/SpriteFrameCache.h"
 
 namespace {
 std::function<void()>& exitRequest() {
@@ -312,6 +313,12 @@ int runWindow(Application& app, const DesktopOptions& options) {
             window.renderer()->present();
         }
         if (options.finished && options.finished()) break;
+        // Sheets are decoded when first drawn. A frame with half its time to spare decodes the
+        // next sheet not drawn yet, so one first shown mid-level (a boss, an effect) does not
+        // stall the frame that shows it.
+        const Uint64 interval = Uint64(director.frameInterval() * double(frequency));
+        if (SDL_GetPerformanceCounter() - now < interval / 2)
+            SpriteFrameCache::instance().uploadNextSheet(window.renderer()->sdl());
         pace(now);
     }
     if (frames > 0) {

@@ -172,6 +172,7 @@ SDL_Surface* Texture::surface() const {
         loaded = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
         std::string error = loaded ? "" : SDL_GetError();
         if (!loaded || !decodePngInto(path_, width_, height_, loaded->pixels, loaded->pitch, error)) {
+            failed_ = true;
             logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
             SDL_FreeSurface(loaded);
             return nullptr;
@@ -179,6 +180,7 @@ SDL_Surface* Texture::surface() const {
     } else {
         loaded = IMG_Load(path_.c_str());
         if (!loaded) {
+            failed_ = true;
             logLine("cannot decode image %s: %s", path_.c_str(), IMG_GetError());
             return nullptr;
         }
@@ -191,6 +193,7 @@ SDL_Surface* Texture::surface() const {
         }
     }
     SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_BLEND);
+    failed_ = false;
     surface_ = loaded;
     return surface_;
 }
@@ -235,11 +238,13 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
     if (decoded) opaque_ = everyPixelOpaque(pixels, pitch, width_, height_);
     SDL_UnlockTexture(made);
     if (!decoded) {
+        failed_ = true;
         logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
         SDL_DestroyTexture(made);
         return nullptr;
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    failed_ = false;
     handle_ = made;
     handleOwner_ = renderer;
     return handle_;

@@ -34,9 +34,12 @@ public:
     SDL_Surface* surface() const;
     // True when the pixels are in memory as a surface.
     bool decoded() const { return surface_ != nullptr; }
+    // True once decoding the file has failed (it is tried again when next asked for).
+    bool failed() const { return failed_; }
 
     // The renderer-side texture for `renderer`, created on first use; null on failure.
     SDL_Texture* handleFor(SDL_Renderer* renderer);
+    bool hasHandleFor(const SDL_Renderer* renderer) const { return handle_ && handleOwner_ == renderer; }
     // True when every pixel was opaque as the renderer-side texture was made (false before):
     // such a picture, drawn untinted by alpha, may be copied instead of blended.
     bool opaque() const { return opaque_; }
@@ -63,5 +66,6 @@ private:
     SDL_Renderer* handleOwner_ = nullptr;
     bool opaque_ = false;
     unsigned long long serial_;
+    mutable bool failed_ = false;
     bool png_ = false;  // the file is a PNG (decoded by libspng; a JPEG goes to the general loader)
 };

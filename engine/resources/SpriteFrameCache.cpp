@@ -1,5 +1,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtil.h"
@@ -66,7 +68,19 @@ bool SpriteFrameCache::registerSheet(const std::string& plistName, const SpriteS
         addFrame(record.name, frame);
     }
     sheets_.insert(plistName);
+    if (std::find(sheetPictures_.begin(), sheetPictures_.end(), textureName) == sheetPictures_.end())
+        sheetPictures_.push_back(textureName);
     return true;
+}
+
+bool SpriteFrameCache::uploadNextSheet(SDL_Renderer* renderer) {
+    for (const std::string& name : sheetPictures_) {
+        Texture* texture = TextureCache::instance().has(name) ? TextureCache::instance().get(name) : nullptr;
+        if (!texture || texture->hasHandleFor(renderer) || texture->failed()) continue;
+        texture->handleFor(renderer);
+        return true;
+    }
+    return false;
 }
 
 void SpriteFrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
@@ -97,4 +111,5 @@ void SpriteFrameCache::clear() {
     for (auto& entry : frames_) entry.second->release();
     frames_.clear();
     sheets_.clear();
+    sheetPictures_.clear();
 }

@@ -8,6 +8,7 @@
 
 class SpriteFrame;
 struct SpriteSheet;
+struct SDL_Renderer;
 
 class SpriteFrameCache {
 public:
@@ -29,10 +30,15 @@ public:
     void removeFrame(const std::string& name);
     // Forgets every frame and sheet.
     void clear();
+    // Hands the next sheet picture (in the order the sheets were added) that `renderer` has no
+    // copy of yet to it, decoding the picture; false when every sheet picture has its copy.
+    // Lets a window decode sheets in spare frame time instead of in the frame that first shows one.
+    bool uploadNextSheet(SDL_Renderer* renderer);
 
 private:
     SpriteFrameCache() = default;
     bool registerSheet(const std::string& plistName, const SpriteSheet& sheet);
     std::unordered_map<std::string, SpriteFrame*> frames_;   // looked up for every sprite made
     std::set<std::string> sheets_;
+    std::vector<std::string> sheetPictures_;   // each sheet's picture, in the order added
 };

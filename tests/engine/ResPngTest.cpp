@@ -257,3 +257,41 @@ TEST(ResTexture, AJpegIsSizedFromItsHeaderAndDecodedOnFirstUse) {
     EXPECT_EQ(lazy->surface()->h, 21);
     TextureCache::instance().clear();
 }
+
+// A window decodes sheets in spare frame time: each call hands the next sheet picture the
+// renderer has no copy of to it, in the order the sheets were added, until all have one.
+TEST(ResTexture, SheetsAreHandedToARendererOneAtATimeUntilAllHaveTheirCopy) {
+    std::string dir = scratchDir("sheet-upload");
+    const char* names[] = {"first", "second", "broken"};
+    for (const char* name : names) {
+        PngShape shape{8, 8};
+        std::string png = makePng(shape, randomRows(shape, {0}, 5));
+        if (std::string(name) == "broken") png = png.substr(0, png.size() / 2);
+        writeText(dir + "res/img/" + name + ".png", png);
+        writeText(dir + "res/img/" + name + ".plist",
+                  std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>texture</key><string>") + name +
+                      ".png</string><key>frames</key><dict><key>" + name + ".png</key><dict><key>x</key><integer>0"
+                      "</integer><key>y</key><integer>0</integer><key>width</key><integer>8</integer><key>height"
+                      "</key><integer>8</integer></dict></dict></dict></plist>");
+    }
+    ResourceRootGuard guard(dir);
+    TextureCache::instance().clear();
+    SpriteFrameCache::instance().clear();
+    ASSERT_TRUE(SpriteFrameCache::instance().addSheets({"res/img/second.plist", "res/img/broken.plist", "res/img/first.plist"}));
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
+    Texture* first = TextureCache::instance().get("res/img/first.png");
+    Texture* second = TextureCache::instance().get("res/img/second.png");
+
+    EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl()));
+    EXPECT_TRUE(second->hasHandleFor(renderer->sdl()));
+    EXPECT_FALSE(first->hasHandleFor(renderer->sdl()));
+    logSetQuiet(true);
+    EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl())) << "the broken one is tried once";
+    logSetQuiet(false);
+    EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl()));
+    EXPECT_TRUE(first->hasHandleFor(renderer->sdl()));
+    EXPECT_FALSE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl())) << "every sheet has its copy or failed";
+    Texture::releaseAllHandles();
+    TextureCache::instance().clear();
+    SpriteFrameCache::instance().clear();
+}
