@@ -165,6 +165,28 @@ TEST_F(Assets, BoardBubblesShareTheBallsAtlas) {
     }
 }
 
+TEST_F(Assets, LevelScreenFramesShareOneSmallSheet) {
+    // A level's first frames draw these; on a small sheet of their own they spare the level
+    // decoding the large text and interface sheets before it shows.
+    Texture* hud = TextureCache::instance().get("res/img/hud.png");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_LE(hud->width() * hud->height() * 4, 1 << 20) << "the hud sheet is meant to stay small";
+    std::vector<std::string> names = {"topBar.png", "topBar_boss_hp.png", "prop_bg.png", "red_lock.png",
+                                      "dot_bg.png", "goldbg.png", "gold.png", "pauseBtn.png",
+                                      "bgdf.png", "game_zgdf.png", "ready.png", "GO.png"};
+    for (const char* fmt : {"score_%d.png", "gkf_%d.png", "lvid_%d.png"}) {
+        auto d = expand(fmt, range(0, 9));
+        names.insert(names.end(), d.begin(), d.end());
+    }
+    auto lights = expand("g%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 35});
+    names.insert(names.end(), lights.begin(), lights.end());
+    for (const std::string& n : names) {
+        const SpriteFrame* f = frame(n);
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(f->texture(), hud) << n << " is not drawn from res/img/hud.png";
+    }
+}
+
 TEST_F(Assets, PlainColoursDifferInShapeNotOnlyInHue) {
     // Colour-blind players tell the eight colours apart by their symbols: the light symbol pixels of
     // any two plain bubbles must differ clearly, and so must their mean colours.

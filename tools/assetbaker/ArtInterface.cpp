@@ -8,6 +8,10 @@
 namespace {
 const char* kUi = "res/img/ui";
 const char* kText = "res/img/text";
+// What every level screen shows from its first frame (the head-up display, the props bar, the
+// pause button, the cannon lights, the ready and go signs), on a small sheet of its own: a level
+// then decodes this sheet instead of the large text and interface sheets.
+const char* kHud = "res/img/hud";
 
 // The house style: warm cream panels, brown edges, saturated buttons with white lettering.
 const Color kEdge = rgb(0x5D3A1A);
@@ -141,7 +145,7 @@ Canvas panel(int w, int h, Color fill, Color edge, float radius) {
 
 // Digits drawn the same width so numbers line up, trimmed to the widest digit's ink (the font's
 // side bearings would otherwise open gaps between the digits of a number).
-void digitFamily(Bake& b, const char* fmt, const TextStyle& st) {
+void digitFamily(Bake& b, const char* sheet, const char* fmt, const TextStyle& st) {
     std::vector<Canvas> pics;
     std::vector<std::pair<int, int>> ink;
     int w = 0, h = 0;
@@ -166,7 +170,7 @@ void digitFamily(Bake& b, const char* fmt, const TextStyle& st) {
         c.draw(pics[d], std::round((w - inkW) / 2.f) - ink[d].first, std::round((h - pics[d].height()) / 2.f));
         char name[32];
         std::snprintf(name, sizeof name, fmt, d);
-        b.frame(kText, name, std::move(c));
+        b.frame(sheet, name, std::move(c));
     }
 }
 
@@ -327,6 +331,7 @@ const PromptText kPrompts[] = {
 void bakeInterface(Bake& b) {
     b.sheet(kUi, 1024);
     b.sheet(kText, 2048);
+    b.sheet(kHud, 512);
     // Buttons with words.
     b.frame(kUi, "quit.png", textButton("Quit", 190, 66, kRed));
     b.frame(kUi, "Know.png", textButton("Got it!", 190, 66, kGreen));
@@ -356,7 +361,7 @@ void bakeInterface(Bake& b) {
     }());
     // Round icon buttons.
     b.frame(kUi, "closeBtn.png", roundIcon(56, kRed, iconCross));
-    b.frame(kUi, "pauseBtn.png", roundIcon(58, kBlue, iconPause));
+    b.frame(kHud, "pauseBtn.png", roundIcon(58, kBlue, iconPause));
     b.frame(kUi, "returnBtn.png", roundIcon(80, kOrange, iconBack));
     b.frame(kUi, "setBtn.png", roundIcon(76, rgb(0x78909C), iconGear));
     b.frame(kUi, "menubg.png", [] {
@@ -415,7 +420,7 @@ void bakeInterface(Bake& b) {
     b.frame(kUi, "Star_s_kong.png", starPicture(42, false));
     b.frame(kUi, "Heart.png", heartPicture(26, 26, true));
     b.frame(kUi, "Heart_kong.png", heartPicture(26, 26, false));
-    b.frame(kUi, "gold.png", coinPicture(36));
+    b.frame(kHud, "gold.png", coinPicture(36));
     b.frame(kUi, "money.png", [] {
         Canvas c(44, 40);
         Canvas coin = coinPicture(28);
@@ -424,7 +429,7 @@ void bakeInterface(Bake& b) {
         c.draw(coin, 8, 0);
         return c;
     }());
-    b.frame(kUi, "red_lock.png", lockPicture(34, 42, rgb(0xE53935)));
+    b.frame(kHud, "red_lock.png", lockPicture(34, 42, rgb(0xE53935)));
     b.frame(kUi, "suo.png", [] {
         Canvas c(46, 46);
         c.fill([](float x, float y) { return shape::box(x, y, 23, 23, 21, 21, 7); }, solid(rgb(0x616161)));
@@ -443,14 +448,14 @@ void bakeInterface(Bake& b) {
         tick(c, 23, 23, 20, rgb(0x2E7D32));
         return c;
     }());
-    b.frame(kUi, "dot_bg.png", [] {
+    b.frame(kHud, "dot_bg.png", [] {
         Canvas c(26, 26);
         c.fill([](float x, float y) { return shape::circle(x, y, 13, 13, 12.5f); }, solid(rgb(0xFFFFFF)));
         c.fill([](float x, float y) { return shape::circle(x, y, 13, 13, 10.5f); }, linearY(2, rgb(0xFF5252), 24, rgb(0xC62828)));
         return c;
     }());
     // Plates and frames.
-    b.frame(kUi, "prop_bg.png", [] {
+    b.frame(kHud, "prop_bg.png", [] {
         // Prop slots stand 60 units apart in the bar, so the slot is 60 wide.
         Canvas c(60, 60);
         c.fill([](float x, float y) { return shape::circle(x, y, 30, 31, 29); }, solid(rgb(0x3E2723, 0.6f)));
@@ -464,7 +469,7 @@ void bakeInterface(Bake& b) {
         c.fill([](float x, float y) { return shape::box(x, y, 42, 42, 37, 37, 13); }, radial(42, 34, 50, rgb(0xE3F2FD), rgb(0x90CAF9)));
         return c;
     }());
-    b.frame(kUi, "goldbg.png", panel(86, 76, rgb(0x5D4037), rgb(0x3E2723), 16));
+    b.frame(kHud, "goldbg.png", panel(86, 76, rgb(0x5D4037), rgb(0x3E2723), 16));
     b.frame(kUi, "topbg.png", [] {
         // A frame with a see-through middle: the top bar lays it both under the hearts and over
         // the gold number.
@@ -475,14 +480,14 @@ void bakeInterface(Bake& b) {
         return c;
     }());
     b.frame(kUi, "gkbj.png", panel(250, 52, rgb(0x3E2723, 0.75f), rgb(0xFFCA28), 24));
-    b.frame(kUi, "topBar.png", [] {
+    b.frame(kHud, "topBar.png", [] {
         Canvas c(480, 26);
         c.fill([](float x, float y) { return shape::box(x, y, 240, 13, 240, 9, 4); }, linearY(4, rgb(0xA1887F), 22, rgb(0x5D4037)));
         for (int i = 0; i < 12; i++)
             c.fill([=](float x, float y) { return shape::circle(x, y, 20 + i * 40.f, 13, 4); }, radial(18 + i * 40.f, 11, 5, rgb(0xFFF59D), rgb(0xF9A825)));
         return c;
     }());
-    b.frame(kUi, "topBar_boss_hp.png", [] {
+    b.frame(kHud, "topBar_boss_hp.png", [] {
         Canvas c(480, 62);
         c.fill([](float x, float y) { return shape::box(x, y, 240, 31, 238, 28, 12); }, solid(rgb(0x3E2723)));
         c.fill([](float x, float y) { return shape::box(x, y, 240, 31, 234, 24, 9); }, linearY(6, rgb(0x8D6E63), 56, rgb(0x4E342E)));
@@ -535,9 +540,9 @@ void bakeInterface(Bake& b) {
         c.fill([](float x, float y) { return shape::circle(x, y, 18, 18, 7); }, radial(18, 18, 7, rgb(0xFFFFFF), withAlpha(lighten(col, 0.5f), 0.9f)));
         return c;
     };
-    for (int k = 1; k <= 8; k++) b.frame(kUi, "g" + std::to_string(k) + ".png", light(rgb(bubbleColour(k).base)));
-    b.frame(kUi, "g9.png", light(rgb(0xFFFFFF)));
-    b.frame(kUi, "g35.png", light(rgb(0x7E57C2)));
+    for (int k = 1; k <= 8; k++) b.frame(kHud, "g" + std::to_string(k) + ".png", light(rgb(bubbleColour(k).base)));
+    b.frame(kHud, "g9.png", light(rgb(0xFFFFFF)));
+    b.frame(kHud, "g35.png", light(rgb(0x7E57C2)));
     b.frame(kUi, "xin_wxts.png", [] {
         Canvas c(96, 96);
         disc(c, 48, 48, 46, rgb(0xFFB300));
@@ -547,8 +552,8 @@ void bakeInterface(Bake& b) {
 
     // Captions and titles.
     TextStyle cap = label(22, rgb(0x4E342E));
-    b.frame(kText, "bgdf.png", caption("SCORE", 17, cap));
-    b.frame(kText, "game_zgdf.png", caption("BEST", 17, cap));
+    b.frame(kHud, "bgdf.png", caption("SCORE", 17, cap));
+    b.frame(kHud, "game_zgdf.png", caption("BEST", 17, cap));
     b.frame(kText, "gkwcd.png", caption("Progress", 22, cap));
     b.frame(kText, "levelid.png", caption("Level", 30, goldText(30)));
     b.frame(kText, "huode.png", caption("Collected!", 34, goldText(34)));
@@ -559,8 +564,8 @@ void bakeInterface(Bake& b) {
     b.frame(kText, "set.png", ribbon("Settings", 260, 64, kBlue));
     b.frame(kText, "strength.png", ribbon("Boosters", 280, 64, kOrange));
     b.frame(kText, "sjgk.png", ribbon("Choose a Level", 320, 64, rgb(0x8E24AA)));
-    b.frame(kText, "ready.png", caption("Ready?", 60, goldText(60)));
-    b.frame(kText, "GO.png", [] {
+    b.frame(kHud, "ready.png", caption("Ready?", 60, goldText(60)));
+    b.frame(kHud, "GO.png", [] {
         TextStyle st = label(80, rgb(0x1B5E20));
         st.top = rgb(0xCCFF90);
         st.bottom = rgb(0x43A047);
@@ -617,19 +622,19 @@ void bakeInterface(Bake& b) {
     }
     // Digit families.
     TextStyle score = label(22, rgb(0x0D47A1));
-    digitFamily(b, "score_%d.png", score);
-    digitFamily(b, "gkf_%d.png", goldText(20));
+    digitFamily(b, kHud, "score_%d.png", score);
+    digitFamily(b, kHud, "gkf_%d.png", goldText(20));
     TextStyle lvid = label(30, rgb(0xBF360C));
     lvid.top = rgb(0xFFFFFF);
     lvid.bottom = rgb(0xFFE0B2);
-    digitFamily(b, "lvid_%d.png", lvid);
+    digitFamily(b, kHud, "lvid_%d.png", lvid);
     TextStyle id = label(30, rgb(0xFFFFFF));
     id.top = rgb(0x8D4A00);
     id.bottom = rgb(0x5D3A1A);
     id.shadow = Color{0, 0, 0, 0};
-    digitFamily(b, "id_%d.png", id);
-    digitFamily(b, "maxid_%d.png", label(24, rgb(0x3E2723)));
+    digitFamily(b, kText, "id_%d.png", id);
+    digitFamily(b, kText, "maxid_%d.png", label(24, rgb(0x3E2723)));
     TextStyle ss = goldText(24);
     ss.outline = rgb(0xBF360C);
-    digitFamily(b, "ss_%d.png", ss);
+    digitFamily(b, kText, "ss_%d.png", ss);
 }
