@@ -102,8 +102,8 @@ SdlRenderer::~SdlRenderer() {
 // A blended or additive fill straight into the software surface's RGBA bytes, with SDL's own
 // arithmetic for it (the colour taken times its alpha, then per channel: blended, what is there
 // times 255 - alpha, over 255, plus the colour; additive, what is there plus the colour, at
-// most 255), worked out once for each of the 256 values a channel can have. SDL's fill does
-// the same sums pixel by pixel through its general format code, several times slower.
+// most 255). SDL's fill does the same sums pixel by pixel through its general format code,
+// several times slower.
 // False when this renderer has no software surface of its own to fill.
 bool SdlRenderer::blendFill(const SDL_FRect& rect, const Color4& color) {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
@@ -117,17 +117,28 @@ bool SdlRenderer::blendFill(const SDL_FRect& rect, const Color4& color) {
     auto times = [](unsigned a, unsigned b) { return a * b / 255; };
     const unsigned a = color.a, inva = 255 - a;
     const unsigned add[4] = {times(color.r, a), times(color.g, a), times(color.b, a), additive_ ? 0u : a};
-    Uint8 table[4][256];
-    for (int c = 0; c < 4; ++c)
-        for (unsigned v = 0; v < 256; ++v)
-            table[c][v] = Uint8(additive_ ? (c == 3 ? v : std::min(v + add[c], 255u)) : times(inva, v) + add[c]);
+    // Every channel takes the same sum with its own addend, so a row is worked as plain bytes,
+    // sixteen (four pixels) at a time, which the compiler turns into vector instructions.
+    // x / 255 for x up to 255 x 255 is (x + 1 + (x >> 8)) >> 8 exactly.
+    Uint8 addend[16];
+    for (int k = 0; k < 16; ++k) addend[k] = Uint8(add[k & 3]);
+    auto blended = [inva](unsigned v, unsigned plus) {
+        const unsigned x = inva * v;
+        return Uint8(((x + 1 + (x >> 8)) >> 8) + plus);
+    };
+    auto added = [](unsigned v, unsigned plus) { return Uint8(std::min(v + plus, 255u)); };
+    const int bytes = inside.w * 4;
     for (int y = inside.y; y < inside.y + inside.h; ++y) {
         Uint8* p = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + inside.x * 4;
-        for (int x = 0; x < inside.w; ++x, p += 4) {
-            p[0] = table[0][p[0]];
-            p[1] = table[1][p[1]];
-            p[2] = table[2][p[2]];
-            p[3] = table[3][p[3]];
+        int i = 0;
+        if (additive_) {
+            for (; i + 16 <= bytes; i += 16)
+                for (int k = 0; k < 16; ++k) p[i + k] = added(p[i + k], addend[k]);
+            for (; i < bytes; ++i) p[i] = added(p[i], addend[i & 3]);
+        } else {
+            for (; i + 16 <= bytes; i += 16)
+                for (int k = 0; k < 16; ++k) p[i + k] = blended(p[i + k], addend[k]);
+            for (; i < bytes; ++i) p[i] = blended(p[i], addend[i & 3]);
         }
     }
     return true;
