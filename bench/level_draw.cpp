@@ -10,12 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <vector>
 
 #include "LevelBench.h"
+#include "Interleaved.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -321,20 +321,7 @@ void BM_LevelDrawInterleaved(benchmark::State& state) {
         return;
     }
     DirectFrame direct(level.calls, Color4(0, 0, 0, 255));
-    double oursSeconds = 0, directSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        direct.draw();
-        auto t1 = std::chrono::steady_clock::now();
-        level.draw();
-        auto t2 = std::chrono::steady_clock::now();
-        directSeconds += std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double n = double(state.iterations());
-    state.counters["direct_ms"] = directSeconds / n * 1000;
-    state.counters["ours_ms"] = oursSeconds / n * 1000;
-    state.counters["ratio"] = oursSeconds / directSeconds;
+    timeInterleaved(state, [&] { direct.draw(); }, [&] { level.draw(); });
     state.counters["calls"] = double(level.calls.size());
     // Both drew the same picture: pixels whose channels differ by more than one step.
     SDL_Surface* a = level.surface;

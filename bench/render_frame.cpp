@@ -4,12 +4,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "Interleaved.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
@@ -136,20 +136,7 @@ void BM_DirectSdl(benchmark::State& state) {
 void BM_Interleaved(benchmark::State& state) {
     OurFrame ours;
     DirectFrame direct;
-    double oursSeconds = 0, directSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        direct.draw();
-        auto t1 = std::chrono::steady_clock::now();
-        ours.draw();
-        auto t2 = std::chrono::steady_clock::now();
-        directSeconds += std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double n = double(state.iterations());
-    state.counters["direct_ms"] = directSeconds / n * 1000;
-    state.counters["ours_ms"] = oursSeconds / n * 1000;
-    state.counters["ratio"] = oursSeconds / directSeconds;
+    timeInterleaved(state, [&] { direct.draw(); }, [&] { ours.draw(); });
 }
 }  // namespace
 
