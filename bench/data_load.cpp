@@ -11,21 +11,10 @@
 #include "ChapterDataToJson.h"
 #include "FileCSV.h"
 #include "GameConfig.h"
+#include "LeveMapData.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
-
-// The four columns of data/mapBubble.csv.
-struct MapRow {
-    int levelID = 0;
-    int lines = 0;
-    std::vector<int> serveBalls;
-    std::vector<int> levBalls;
-    static constexpr auto fields() {
-        return fieldList(field("levelID", &MapRow::levelID), field("lines", &MapRow::lines),
-                         field("serveBalls", &MapRow::serveBalls), field("levBalls", &MapRow::levBalls));
-    }
-};
 
 struct Files {
     std::string gameConfig, chapterConfig, mapBubble;
@@ -56,7 +45,7 @@ void BM_StartUpData(benchmark::State& state) {
         bool ok = config.readFile(f.gameConfig.c_str());
         ChapterDataToJson chapters(config.chapterData, f.chapterConfig.c_str());
         ok = chapters.readFile() && ok;
-        std::vector<MapRow> rows;
+        std::vector<LeveMapData> rows;
         ok = FileCSV::ReadCsvFile(f.mapBubble.c_str(), rows, 1) && ok;
         if (!ok) {
             state.SkipWithError("a data file did not read");
@@ -89,7 +78,7 @@ BENCHMARK(BM_GameConfigOnly)->Unit(benchmark::kMicrosecond);
 void BM_MapBubbleOnly(benchmark::State& state) {
     Files f = pickFiles();
     for (auto _ : state) {
-        std::vector<MapRow> rows;
+        std::vector<LeveMapData> rows;
         benchmark::DoNotOptimize(FileCSV::ReadCsvFile(f.mapBubble.c_str(), rows, 1));
     }
 }

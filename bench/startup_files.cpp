@@ -13,23 +13,12 @@
 #include "ChapterDataToJson.h"
 #include "FileCSV.h"
 #include "GameConfig.h"
+#include "LeveMapData.h"
 #include "Session.h"
 #include "WriteData.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
-
-// The four columns of data/mapBubble.csv.
-struct MapRow {
-    int levelID = 0;
-    int lines = 0;
-    std::vector<int> serveBalls;
-    std::vector<int> levBalls;
-    static constexpr auto fields() {
-        return fieldList(field("levelID", &MapRow::levelID), field("lines", &MapRow::lines),
-                         field("serveBalls", &MapRow::serveBalls), field("levBalls", &MapRow::levBalls));
-    }
-};
 
 // Every level of every chapter played, with stars and scores, props and prompts.
 void fillPlayedGame(WriteData& save, const std::vector<ChapterData>& chapters) {
@@ -80,7 +69,7 @@ void BM_StartUpFiles(benchmark::State& state) {
         bool ok = config.readFile(gameConfig.c_str());
         ChapterDataToJson chapters(config.chapterData, chapterConfig.c_str());
         ok = chapters.readFile() && ok;
-        std::vector<MapRow> rows;
+        std::vector<LeveMapData> rows;
         ok = FileCSV::ReadCsvFile(mapBubble.c_str(), rows, 1) && ok;
         WriteData save;
         ok = save.loadInfo() && ok;
