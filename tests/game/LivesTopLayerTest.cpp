@@ -11,21 +11,7 @@
 using metatest::MetaTest;
 
 namespace {
-class LivesTest : public MetaTest {
-protected:
-    // A bar on stage; the first check runs a second after it is made.
-    TopLayer* barOnStage() {
-        Scene* scene = Scene::create();
-        TopLayer* bar = TopLayer::create();
-        scene->addChild(bar);
-        Director::instance().runWithScene(scene);
-        frames(1);
-        return bar;
-    }
-    static std::string countdownOf(TopLayer* bar) {
-        return bar->getCountdownLabel() ? bar->getCountdownLabel()->string() : std::string("none");
-    }
-};
+class LivesTest : public MetaTest {};
 }  // namespace
 
 TEST_F(LivesTest, CreditsWholePeriodsSinceTheAnchorWhenMade) {
@@ -51,7 +37,7 @@ TEST_F(LivesTest, CreditsWholePeriodsSinceTheAnchorWhenMade) {
         data->x_HP = c.lives;
         const unsigned anchor = unsigned(kNow - c.anchorAgo);
         data->x_HP_second = anchor;
-        TopLayer* bar = barOnStage();
+        TopLayer* bar = topBarOnStage();
         EXPECT_EQ(data->x_HP, c.livesAfter);
         EXPECT_EQ(int(data->x_HP_second - anchor), c.anchorMovedBy);
         EXPECT_EQ(bar->getHearts()->getValue(), c.livesAfter);
@@ -69,7 +55,7 @@ TEST_F(LivesTest, TicksOnStageAndCountsDown) {
     WriteData* data = freshInstall();
     data->x_HP = 3;
     data->x_HP_second = unsigned(kNow - 2000);
-    TopLayer* bar = barOnStage();
+    TopLayer* bar = topBarOnStage();
     frames(60);
     EXPECT_EQ(countdownOf(bar), "01:40");
     Clock::advance(99);
@@ -90,7 +76,7 @@ TEST_F(LivesTest, TicksOnStageAndCountsDown) {
 
 TEST_F(LivesTest, GoldChangesFromAnywhereReachEveryBar) {
     WriteData* data = freshInstall();
-    TopLayer* first = barOnStage();
+    TopLayer* first = topBarOnStage();
     TopLayer* second = TopLayer::create();
     Director::instance().runningScene()->addChild(second);
     data->increaseGlod(250, false);

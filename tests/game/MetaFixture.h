@@ -19,11 +19,14 @@
 #include "ResouceManager.h"
 #include "Session.h"
 #include "StrengthData.h"
+#include "TopLayer.h"
 #include "WriteData.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 
 namespace metatest {
 
@@ -128,6 +131,20 @@ protected:
     }
 
     static void frames(int n) { Director::instance().runFrames(n); }
+
+    // The top bar alone on a running scene, after its first frame.
+    static TopLayer* topBarOnStage() {
+        Scene* scene = Scene::create();
+        TopLayer* bar = TopLayer::create();
+        scene->addChild(bar);
+        Director::instance().runWithScene(scene);
+        frames(1);
+        return bar;
+    }
+    // The bar's countdown text, or "none" while it shows none.
+    static std::string countdownOf(TopLayer* bar) {
+        return bar->getCountdownLabel() ? bar->getCountdownLabel()->string() : std::string("none");
+    }
 
     // Runs frames until `done` holds; false when it did not within `limit` frames.
     static bool runUntil(const std::function<bool()>& done, int limit) {

@@ -76,15 +76,7 @@ protected:
         WriteData* data = WriteData::instance();
         data->x_HP = lives;
         data->x_HP_second = unsigned(kNow - anchorAgo);
-        Scene* scene = Scene::create();
-        TopLayer* bar = TopLayer::create();
-        scene->addChild(bar);
-        Director::instance().runWithScene(scene);
-        frames(1);
-        return bar;
-    }
-    static std::string countdownOf(TopLayer* bar) {
-        return bar->getCountdownLabel() ? bar->getCountdownLabel()->string() : std::string("none");
+        return topBarOnStage();
     }
 };
 
