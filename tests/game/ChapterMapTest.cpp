@@ -2,6 +2,7 @@
 // notice naming the missing stars; the level grid's cards and its start of a level.
 #include "MetaFixture.h"
 
+#include "ChapterDataToJson.h"
 #include "ChapterLayer.h"
 #include "ChapterScene.h"
 #include "GameScene.h"
@@ -87,12 +88,18 @@ TEST_F(ChapterMapTest, OpensAChapterWhoseRuleHoldsAndReplacesTheMap) {
 }
 
 TEST_F(ChapterMapTest, MissingStarsShowTheNoticeWhoseCloseShowsThePreviousGrid) {
-    progressTo(19, 2, 2);   // chapter 3 asks for 24; chapter 2 holds 18
+    // Only the chapter before counts: chapter 1's 27 stars do not help chapter 3, which asks
+    // for more than chapter 2's one star a level.
+    WriteData* save = progressTo(19, 3, 2);
+    for (int id = 10; id <= 18; ++id) save->getsmallChapterInfo(id)->m_maxStarNum = 1;
+    const int required = ChapterDataToJson::Instance()->getChapterRequireStarNum(3);
+    ASSERT_GT(required, 9);
     HomeBackgroundLayer* map = homeOnStage();
     map->btnCallBack(map->getChapterButton(3), WidgetTouch::Ended);
     NotEnoughStarDialog* notice = metatest::openDialog<NotEnoughStarDialog>();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->getMessageLabel()->string(), "Collect 6 more stars to open this chapter");
+    EXPECT_EQ(notice->getMessageLabel()->string(),
+              "Collect " + std::to_string(required - 9) + " more stars to open this chapter");
     map->btnCallBack(map->getChapterButton(3), WidgetTouch::Ended);   // a second tap: still one
     EXPECT_EQ(metatest::countOpenDialogs<NotEnoughStarDialog>(), 1);
     EXPECT_EQ(WriteData::instance()->getOpenLargeID(), 2);

@@ -60,20 +60,33 @@ TEST(ContentConfig, EveryFieldReadsAndEveryListIsFilled) {
     EXPECT_EQ(login->url.rfind("http://127.0.0.1:", 0), 0u) << login->url;
 }
 
-TEST(ContentConfig, ChaptersOpenInOrderAtReachableStarCounts) {
+// A chapter opens on the stars held in the chapter before it alone (not a running total), so
+// its count must be within reach of one pass through that chapter: at most 60 % of its stars,
+// and more than one a level, so that the gate asks for some two-star wins.
+TEST(ContentConfig, ChaptersOpenInOrderAtStarCountsOnePassCanReach) {
     const GameConfig& g = shipped().config;
+    const content::Content& c = content::shipped();
+    ASSERT_TRUE(c.levelsRead);
     ASSERT_EQ(g.chapterData.size(), 12u);
+    std::map<int, int> levelsOf;
+    for (const SubChapterData& s : c.levels) ++levelsOf[s.largeID];
     int previous = -1;
     for (size_t i = 0; i < g.chapterData.size(); ++i) {
         const ChapterData& ch = g.chapterData[i];
+        SCOPED_TRACE("chapter " + std::to_string(ch.largeID));
         EXPECT_EQ(ch.largeID, int(i) + 1);
-        EXPECT_GE(ch.requireStarNum, previous) << "chapter " << ch.largeID;
-        // Nine levels of at most three stars each come before the chapter.
-        EXPECT_LE(ch.requireStarNum, int(i) * 27) << "chapter " << ch.largeID;
+        EXPECT_GE(ch.requireStarNum, previous);
         previous = ch.requireStarNum;
-        EXPECT_TRUE(ch.x > 0 && ch.x < 480 && ch.y > 0 && ch.y < 2400) << "chapter " << ch.largeID;
+        EXPECT_TRUE(ch.x > 0 && ch.x < 480 && ch.y > 0 && ch.y < 2400);
+        if (i == 0) {
+            EXPECT_EQ(ch.requireStarNum, 0);
+            continue;
+        }
+        const int before = levelsOf[ch.largeID - 1];
+        ASSERT_GT(before, 0);
+        EXPECT_LE(ch.requireStarNum * 10, before * 3 * 6) << "over 60 % of the " << 3 * before << " stars before it";
+        EXPECT_GT(ch.requireStarNum, before) << "one star a level opens it";
     }
-    EXPECT_EQ(g.chapterData[0].requireStarNum, 0);
 }
 
 TEST(ContentConfig, BossesGrowStrongerAndTheirSpitTablesCanGiveEveryKind) {
