@@ -47,8 +47,8 @@ TEST_F(StartupTest, LaterLaunchOpensTheGridOfTheRightChapter) {
     } cases[] = {
         {1, 0, 1, 1},    // nothing won yet
         {14, 3, 2, 2},   // chapter 2 opened before
-        {19, 3, 2, 3},   // chapter 3 asks for 24 stars; chapter 2 holds 27
-        {19, 2, 2, 2},   // chapter 2 holds 18 of the 24 chapter 3 asks for
+        {19, 3, 2, 3},   // chapter 3 asks for 11 stars; chapter 2 holds 27
+        {19, 1, 2, 2},   // chapter 2 holds 9 of the 11 chapter 3 asks for
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.stars) + " stars");
