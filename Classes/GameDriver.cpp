@@ -165,7 +165,9 @@ void GameDriver::watchLevel() {
 bool GameDriver::finished() {
     framesRun_ = Director::instance().frameCount();
     watchLevel();
-    if (settings_.endWithLevel && settings_.level > 0 && levelEnded_ && settleFrames_ >= kSettleFrames) return true;
+    if (settings_.endWithLevel && !settings_.runsItsFrames && settings_.level > 0 && levelEnded_ &&
+        settleFrames_ >= kSettleFrames)
+        return true;
     if (replay_ && replayLog_.hasEnd && Director::instance().frameCount() >= replayLog_.endFrame) return true;
     return false;
 }

@@ -23,6 +23,7 @@ struct DriverSettings {
     int level = 0;              // small level to start in (0 = the normal start-up)
     bool autoplay = false;
     bool endWithLevel = false;  // a run with a level is over once the level has ended
+    bool runsItsFrames = false; // the host counts the frames: the level's end does not stop the run
     std::string record;         // input log to write ("" = none)
     std::string replay;         // input log to play back ("" = none)
 };

@@ -20,6 +20,15 @@ public:
     virtual void drawTexture(const Texture& texture, const Rect& source, bool rotated,
                              const Transform& world, const Rect& local, const Color4& tint) = 0;
 
+    // How design space lands on the output's pixels, for nodes that line their pieces up on
+    // whole pixels: pixel x = origin.x + x * scale, pixel y = origin.y - y * scale (y down).
+    // A renderer without a pixel grid answers false.
+    virtual bool pixelGrid(Vec2& origin, float& scale) const {
+        (void)origin;
+        (void)scale;
+        return false;
+    }
+
     // Clip later drawing to a rectangle in design space (nested clips intersect).
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;

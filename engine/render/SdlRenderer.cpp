@@ -166,6 +166,12 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 design) const {
     return {float(viewport_.x) + design.x * scale_, float(viewport_.y + viewport_.h) - design.y * scale_};
 }
 
+bool SdlRenderer::pixelGrid(Vec2& origin, float& scale) const {
+    origin = {float(viewport_.x), float(viewport_.y + viewport_.h)};
+    scale = scale_;
+    return true;
+}
+
 void SdlRenderer::beginFrame(const Color4& clear) {
     stats_ = Stats();
     clips_.clear();

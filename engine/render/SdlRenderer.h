@@ -57,6 +57,7 @@ public:
                      const Rect& local, const Color4& tint) override;
     void pushClip(const Rect& designRect) override;
     void popClip() override;
+    bool pixelGrid(Vec2& origin, float& scale) const override;
 
     // Later pictures add to what is below (true) or blend over it (false, the default).
     void setAdditive(bool additive);

@@ -35,6 +35,9 @@ void addInstalledResources() {
 void settle(PlayerOptions& options) {
     DesktopOptions& desktop = options.desktop;
     DriverSettings& driver = options.driver;
+    // A frame count asked for is run whole, also past a level's end (a picture of the finished
+    // result dialog needs the frames after it).
+    driver.runsItsFrames = desktop.frames >= 0;
     // The demo: the bot plays level 1 headless for a minute (or to the level's end), and the
     // last frame is kept as demo.png.
     if (options.demo) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "ResTestFiles.h"
 #include "engine/render/SdlRenderer.h"
@@ -187,6 +189,58 @@ TEST_F(RenderScene, NineSliceKeepsCornersAndProgressBarShowsItsPart) {
     EXPECT_EQ(bar->shownRect(), Rect(15, 0, 5, 10)) << "a right mid-point fills from the right";
     bar->setPercentage(150);
     EXPECT_EQ(bar->percentage(), 100);
+}
+
+TEST_F(RenderScene, NineSlicePiecesMeetExactlyAtAnyScale) {
+    // A half-transparent white panel over black: every pixel inside is the same grey, so a gap
+    // between two pieces shows black and an overlap a lighter line.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 255, 255, 128));
+    Texture* texture = TextureCache::instance().add("test:seams", pic);
+    struct Case {
+        float scale;   // pixels per design point
+        Vec2 at;       // the panel's centre
+        Size size;
+        float nodeScale;
+    } cases[] = {
+        {0.75f, {60.3f, 70.7f}, {97.3f, 61.1f}, 1},  {1.125f, {44.45f, 44.45f}, {71.3f, 59.9f}, 1},
+        {1.125f, {40.1f, 50.2f}, {50, 40}, 1.37f},   {0.6f, {83.3f, 83.3f}, {111.1f, 99.7f}, 1},
+        {1.3f, {38.2f, 38.9f}, {13.7f, 9.3f}, 1},    {1, {50.5f, 50.5f}, {60.4f, 40.6f}, 0.93f},
+        {1.125f, {5.3f, 40.1f}, {40.2f, 30.7f}, 1},  // runs off the left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " size " << c.size.width << "x" << c.size.height);
+        renderer_->setViewport(SDL_Rect{0, 0, 100, 100}, c.scale);
+        root_->removeAllChildren();
+        NineSlice* slice = NineSlice::createWithFrame(SpriteFrame::create(texture, Rect(0, 0, 30, 30)), Rect(9, 11, 7, 5));
+        slice->setPreferredSize(c.size);
+        slice->setPosition(c.at);
+        slice->setScale(c.nodeScale);
+        root_->addChild(slice);
+        SDL_Surface* s = draw();
+        // The panel's pixels: the rows and columns that hold any panel colour.
+        int x0 = 100, x1 = -1, y0 = 100, y1 = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (pixelAt(s, x, y).r > 0) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        ASSERT_LE(x0, x1);
+        int odd = 0;
+        std::string where;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (std::abs(pixelAt(s, x, y).r - 128) > 2 && odd++ < 4)
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ")=" + std::to_string(pixelAt(s, x, y).r);
+        EXPECT_EQ(odd, 0) << "pixels off the panel's grey inside its box [" << x0 << "," << x1 << "]x[" << y0 << ","
+                          << y1 << "]:" << where;
+        // The box covers the pixels asked for, to a pixel (cut by the output's edges).
+        auto shown = [](float from, float to) { return std::clamp(to, 0.0f, 100.0f) - std::clamp(from, 0.0f, 100.0f); };
+        float halfW = c.size.width * c.nodeScale / 2, halfH = c.size.height * c.nodeScale / 2;
+        EXPECT_NEAR(x1 + 1 - x0, shown((c.at.x - halfW) * c.scale, (c.at.x + halfW) * c.scale), 1.01f);
+        EXPECT_NEAR(y1 + 1 - y0, shown((c.at.y - halfH) * c.scale, (c.at.y + halfH) * c.scale), 1.01f);
+    }
 }
 
 TEST_F(RenderScene, ClipAndViewportMapDesignSpace) {

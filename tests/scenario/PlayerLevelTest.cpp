@@ -82,3 +82,15 @@ TEST(PlayerLevel, HeadlessLevelRunEndsWithTheLevelAndSaysHowItWent) {
         }
     }
 }
+
+TEST(PlayerLevel, AFrameCountRunsOnPastTheLevelsEnd) {
+    // The bot wins level 1 in about 300 frames; asked for 900, the run shows the finished
+    // result dialog for the rest instead of stopping 120 frames after the end.
+    Player player;
+    Outcome run = player.run({"--headless", "--level", "1", "--autoplay", "--clock", "1767225600", "--frames", "900",
+                              "--record", player.path("run.log"), "--save-dir", player.dir});
+    EXPECT_EQ(run.status, 0) << "still a won level";
+    EXPECT_NE(run.err.find("level 1 won"), std::string::npos);
+    const std::string log = readFile(player.path("run.log"));
+    EXPECT_NE(log.find("\n900 end"), std::string::npos) << log.substr(log.size() > 200 ? log.size() - 200 : 0);
+}
