@@ -165,10 +165,12 @@ void GameDriver::watchLevel() {
 bool GameDriver::finished() {
     framesRun_ = Director::instance().frameCount();
     watchLevel();
+    // A replay that knows where its recording ended stops there, as the recorded run did.
+    const bool replayEnds = replay_ && replayLog_.hasEnd;
+    if (replayEnds) return Director::instance().frameCount() >= replayLog_.endFrame;
     if (settings_.endWithLevel && !settings_.runsItsFrames && settings_.level > 0 && levelEnded_ &&
         settleFrames_ >= kSettleFrames)
         return true;
-    if (replay_ && replayLog_.hasEnd && Director::instance().frameCount() >= replayLog_.endFrame) return true;
     return false;
 }
 
