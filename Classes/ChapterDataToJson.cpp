@@ -38,6 +38,15 @@ bool ChapterDataToJson::readFile() {
     return true;
 }
 
+bool ChapterDataToJson::checkTable(const char* path, std::string& error) {
+    auto fault = [](const SubChapterData& row) -> std::string {
+        if (row.smallID < 1) return "smallID is " + std::to_string(row.smallID) + ", not a level number";
+        if (row.largeID < 1) return "largeID is " + std::to_string(row.largeID) + ", not a chapter number";
+        return {};
+    };
+    return FileCSV::CheckCsvFile<SubChapterData>(path, 1, fault, error);
+}
+
 ChapterData* ChapterDataToJson::getChapterData(int largeID) {
     for (ChapterData& chapter : *chapters_) {
         if (chapter.largeID == largeID) {

@@ -1,6 +1,7 @@
 #pragma once
 // Hangs the small levels of data/chapterConfig.csv under their chapters of the game
 // configuration, once, and answers lookups over chapters and small levels.
+#include <string>
 #include <vector>
 
 #include "GameConfig.h"
@@ -19,6 +20,11 @@ public:
     // chapter does not exist are skipped. When the file is missing or a row is short, nothing at
     // all is attached and the result is false.
     bool readFile();
+
+    // Whether the level table at `path` can be played: at least one level row, every row complete
+    // and naming a level and a chapter from 1. Otherwise `error` names the file and the line of
+    // the first fault.
+    static bool checkTable(const char* path, std::string& error);
 
     std::vector<ChapterData>& getChapterDataArray() { return *chapters_; }
     // First chapter with that id, or null.

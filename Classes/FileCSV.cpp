@@ -43,6 +43,8 @@ std::string& cellAt(std::vector<FileCSV::Row>& rows, size_t r, size_t c) {
 
 void FileCSV::ParseText(const char* text, size_t length) {
     rows.clear();
+    rowLines.assign(1, 1);
+    size_t line = 1;  // of the text, counting line breaks inside quoted cells too
     size_t r = 0, c = 0;
     int quotes = 0;       // quote characters seen in the current cell
     std::string pending;  // characters of the current cell not yet stored
@@ -61,6 +63,9 @@ void FileCSV::ParseText(const char* text, size_t length) {
                 break;
             case ',':
             case '\n':
+                if (ch == '\n') {
+                    ++line;
+                }
                 if (quotes % 2 == 1) {
                     pending += ch;
                     break;
@@ -73,6 +78,7 @@ void FileCSV::ParseText(const char* text, size_t length) {
                 } else {
                     ++r;
                     c = 0;
+                    rowLines.push_back(line);
                 }
                 break;
             case ' ':
@@ -90,6 +96,14 @@ void FileCSV::ParseText(const char* text, size_t length) {
     if (!pending.empty()) {
         cellAt(rows, r, c) += pending;
     }
+    rowLines.resize(rows.size());
+}
+
+size_t FileCSV::lineOfRow(size_t row) const {
+    if (row < rowLines.size()) {
+        return rowLines[row];
+    }
+    return rowLines.empty() ? row + 1 : rowLines.back() + (row - (rowLines.size() - 1));
 }
 
 bool FileCSV::ReadFile(const char* path) {

@@ -26,20 +26,58 @@ public:
     // Sets cell (row, column), growing the table as needed; false for a null text.
     bool Update(size_t row, size_t column, const char* text);
 
+    // The record in row `r`; false for a row without cells or one too short for the record.
+    template <BoundRecord T>
+    bool GetRecord(size_t r, T& record) const {
+        if (r >= rows.size() || rows[r].empty()) {
+            return false;
+        }
+        StringUtil::TStrToNumber reader{rows[r]};
+        return forEachField(record, reader);
+    }
+
     // Records from rows `startRow` to the last, appended to `out`. Stops with false at a row
     // without cells or one too short for the record; records before it stay in `out`.
     template <BoundRecord T>
     bool GetTable(std::vector<T>& out, size_t startRow) const {
         for (size_t r = startRow; r < rows.size(); ++r) {
-            if (rows[r].empty()) {
-                return false;
-            }
             T record{};
-            StringUtil::TStrToNumber reader{rows[r]};
-            if (!forEachField(record, reader)) {
+            if (!GetRecord(r, record)) {
                 return false;
             }
             out.push_back(std::move(record));
+        }
+        return true;
+    }
+
+    // Whether the file at `path` holds at least one record from `startRow` on, every row of it
+    // reading completely as a T that `rowFault` finds nothing wrong with (it returns what is wrong,
+    // or an empty text). Otherwise `error` is "path:line: what is wrong", the first fault found.
+    template <BoundRecord T, class RowFault>
+    static bool CheckCsvFile(const char* path, size_t startRow, RowFault rowFault, std::string& error) {
+        FileCSV table;
+        if (!table.ReadFile(path)) {
+            error = std::string(path) + ": cannot be read";
+            return false;
+        }
+        if (table.rows.size() <= startRow) {
+            error = std::string(path) + ":" + std::to_string(table.lineOfRow(table.rows.size())) +
+                    (table.rows.empty() ? ": the file is empty" : ": no rows after the header");
+            return false;
+        }
+        const size_t columns = fieldCount<T>;
+        for (size_t r = startRow; r < table.rows.size(); ++r) {
+            T record{};
+            std::string fault;
+            if (!table.GetRecord(r, record)) {
+                fault = std::to_string(table.rows[r].size()) + " cells where a row has " + std::to_string(columns);
+            } else {
+                fault = rowFault(record);
+            }
+            if (!fault.empty()) {
+                error = std::string(path) + ":" + std::to_string(table.lineOfRow(r)) + ": " + fault;
+                return false;
+            }
         }
         return true;
     }
@@ -99,7 +137,12 @@ public:
     // The text form WriteFile produces.
     std::string ToText() const;
 
+    // The line of the text (from 1) where row `row` begins, as ParseText found it; past the
+    // parsed rows, or for rows made by Update, the lines are counted on one per row.
+    size_t lineOfRow(size_t row) const;
+
     std::vector<Row> rows;
+    std::vector<size_t> rowLines;  // ParseText's start line of each row
     std::string fileName;
     bool modified = false;
 };

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "ChapterDataToJson.h"
 #include "GameScene.h"
+#include "LeveMapData.h"
 #include "ResouceManager.h"
 #include "Session.h"
 #include "WriteData.h"
@@ -113,6 +115,11 @@ bool GameDriver::start(const DriverSettings& settings, std::string& error) {
     return true;
 }
 
+bool GameDriver::checkData(std::string& error) {
+    return ChapterDataToJson::checkTable("data/chapterConfig.csv", error) &&
+           LeveMapData::checkTable("data/mapBubble.csv", error);
+}
+
 std::unique_ptr<Application> GameDriver::makeApplication([[maybe_unused]] std::unique_ptr<Application> fallback) {
     std::unique_ptr<Application> app;
 #ifdef ORBFLICK_HAS_GAME
@@ -190,4 +197,9 @@ int GameDriver::status() const {
     return levelEnded_ && levelWon_ ? 0 : 1;
 }
 
-void GameDriver::stop() { recorder_.close(framesRun_); }
+bool GameDriver::stop() {
+    if (!recorder_.isOpen()) return true;
+    if (recorder_.close(framesRun_)) return true;
+    logLine("the input log \"%s\" could not be written in full (is the disk full?)", settings_.record.c_str());
+    return false;
+}

@@ -37,6 +37,9 @@ public:
     // level are taken when the settings give none), the clock, the recorder. False with a
     // message for the player when anything is missing or unreadable.
     bool start(const DriverSettings& settings, std::string& error);
+    // After start: whether the level tables can be played at all; false with a message naming
+    // the file and line of the first damaged row (the player then stops with status 1).
+    static bool checkData(std::string& error);
 
     // The application the host launches: the game's, starting in the level when one was asked
     // for. `fallback` (may be null) is used when the library was built without the game.
@@ -57,8 +60,9 @@ public:
     int status() const;
     bool levelEnded() const { return levelEnded_; }
     bool levelWon() const { return levelWon_; }
-    // Writes the recorder's end line (the frame count of the last frame run).
-    void stop();
+    // Writes the recorder's end line (the frame count of the last frame run); false, with a log
+    // line, when the input log could not be written in full.
+    bool stop();
 
     const DriverSettings& settings() const { return settings_; }
 

@@ -165,7 +165,9 @@ void HttpClient::process(ReqData* request) {
         transfer.body = request->body;
     }
     transfer.headers.push_back("accept-encoding:gzip,deflate");
-    if (request->item != 0) transfer.headers.push_back("Content-Type: application/json; charset=utf-8");
+    // The login report (item 0) goes without a content type: an empty value stops libcurl from
+    // adding its own form type to a POST.
+    transfer.headers.push_back(request->item != 0 ? "Content-Type: application/json; charset=utf-8" : "Content-Type:");
     transfer.tag = request->tag;
     transfer.connectTimeout = kConnectTimeout;
     transfer.transferTimeout = m_transferTimeout.load();

@@ -1,6 +1,7 @@
 #include "HttpHandler.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "HostBridge.h"
 #include "HttpClient.h"
@@ -9,6 +10,7 @@
 #include "StatisticsLogin.h"
 #include "Table.h"
 #include "WriteData.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 
 HttpHandler* HttpHandler::sharedHttpHandler() {
@@ -38,5 +40,16 @@ void HttpHandler::httpHandlerSuccessLogin(bool success, int item, const std::str
     Table::tagTable reply;
     reply.Parse(std::string(response, responseLength).c_str());
     if (reply["errno"].getInteger() != 1) return;
-    WriteData::instance()->x_userid = static_cast<int>(reply["data"][0].getInteger());
+    // A missing or empty data array yields 0; anything there that is not an int is ignored.
+    Table::tagTable& id = reply["data"][0];
+    if (id.GetValueType() != Table::TYPE_NONE && id.GetValueType() != Table::TYPE_INTEGER) {
+        logLine("login reply: the user id is not an integer, ignored");
+        return;
+    }
+    long long value = id.getInteger();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        logLine("login reply: the user id %lld is out of range, ignored", value);
+        return;
+    }
+    WriteData::instance()->x_userid = static_cast<int>(value);
 }

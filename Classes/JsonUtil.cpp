@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include <rapidjson/reader.h>
+
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
@@ -56,12 +60,68 @@ bool read64(const Value& v, T& out) {
 
 }  // namespace
 
+namespace {
+
+// Hands the reader's events to the document while counting how deep the text nests; an object or
+// array past the limit stops the reader.
+struct DepthLimitedHandler {
+    JsonUtil::Document& doc;
+    int depth = 0;
+    bool tooDeep = false;
+
+    bool enter() {
+        if (++depth > JsonUtil::kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    }
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned i) { return doc.Uint(i); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t i) { return doc.Uint64(i); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { --depth; return doc.EndObject(n); }
+    bool StartArray() { return enter() && doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { --depth; return doc.EndArray(n); }
+};
+
+// Parses without recursion on the machine stack (the reader's own stack lives on the heap) and
+// refuses text nested deeper than kMaxDepth, naming `source` in the one log line.
+bool parseBounded(const char* text, size_t length, JsonUtil::Document& doc, const char* source) {
+    bool ok = false;
+    bool tooDeep = false;
+    auto generate = [&](JsonUtil::Document& target) {
+        rapidjson::MemoryStream bytes(text, length);
+        rapidjson::Reader reader;
+        DepthLimitedHandler handler{target};
+        ok = !reader.Parse<rapidjson::kParseIterativeFlag>(bytes, handler).IsError();
+        tooDeep = handler.tooDeep;
+        return ok;
+    };
+    doc.Populate(generate);
+    if (!ok) {
+        doc.SetNull();
+        if (tooDeep) {
+            logLine("%s: JSON nested deeper than %d levels, refused", source, JsonUtil::kMaxDepth);
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool JsonUtil::readJsonStr(const char* text, Document& doc) {
     if (text == nullptr) {
         return false;
     }
-    doc.Parse(text);
-    return !doc.HasParseError();
+    return parseBounded(text, std::strlen(text), doc, "JSON text");
 }
 
 bool JsonUtil::readWholeFile(const char* path, std::string& text) {
@@ -81,7 +141,7 @@ bool JsonUtil::readJsonFile(const char* path, Document& doc) {
     if (!readWholeFile(path, text) || text.empty()) {
         return false;
     }
-    return readJsonStr(text.c_str(), doc);
+    return parseBounded(text.c_str(), text.size(), doc, path);
 }
 
 const JsonUtil::Value* JsonUtil::member(const Value& value, const char* key) {

@@ -7,7 +7,9 @@
 // old values. A missing key fails a number, string or array field; a missing nested record is not
 // an error and leaves the record as it was. A value of the wrong JSON type (a string where a number
 // is declared, an object where an array is declared) fails its field like a missing key.
-// Writing appends to a string stream; it needs no JSON library. Nothing here logs.
+// Reading never recurses on the machine stack and refuses text nested deeper than kMaxDepth (no
+// file or reply of the game comes near it) with one log line; that is the only thing here that logs.
+// Writing appends to a string stream; it needs no JSON library.
 #include <cstdint>
 #include <ostream>
 #include <sstream>
@@ -22,6 +24,9 @@ class JsonUtil {
 public:
     using Value = rapidjson::Value;
     using Document = rapidjson::Document;
+
+    // Objects and arrays inside one another deeper than this are refused.
+    static constexpr int kMaxDepth = 64;
 
     // --- documents ---------------------------------------------------------------------------
     // Parses NUL-terminated `text` into `doc`; false for a null text or a parse error.

@@ -27,3 +27,13 @@ bool LeveMapData::readLevel(const char* path, int levelId, LeveMapData& out) {
     out = maps[static_cast<size_t>(levelId) - 1];
     return true;
 }
+
+bool LeveMapData::checkTable(const char* path, std::string& error) {
+    auto fault = [](const LeveMapData& map) -> std::string {
+        if (map.lines < 1 || map.lines > kMaxLines)
+            return "lines is " + std::to_string(map.lines) + ", not from 1 to " + std::to_string(kMaxLines);
+        if (map.levBalls.empty()) return "the map holds no bubbles";
+        return {};
+    };
+    return FileCSV::CheckCsvFile<LeveMapData>(path, 1, fault, error);
+}

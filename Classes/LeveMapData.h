@@ -1,5 +1,6 @@
 #pragma once
 // One level's map: a row of data/mapBubble.csv, bound to its four columns by position.
+#include <string>
 #include <vector>
 
 #include "TForEach.h"
@@ -19,4 +20,12 @@ struct LeveMapData {
     // is the header). When the table cannot be read or is too short, a line is logged, `out` is
     // left empty and the result is false.
     static bool readLevel(const char* path, int levelId, LeveMapData& out);
+
+    // More board rows than any screen could scroll through; a larger `lines` is a damaged row.
+    static constexpr int kMaxLines = 100;
+
+    // Whether the table at `path` can be played: at least one map, every row complete, `lines`
+    // from 1 to kMaxLines and a board with at least one value. Otherwise `error` names the file
+    // and the line of the first fault.
+    static bool checkTable(const char* path, std::string& error);
 };

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <vector>
+
 #include "JsonUtil.h"
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtil.h"
 
 namespace Table {
@@ -180,6 +183,28 @@ bool convert(const JsonUtil::Value& value, tagTable& node) {
     return true;  // true, false and null hold nothing: the node stays of kind none
 }
 
+// How many values the document holds (every object, array, member and element counts once),
+// counted without recursion; stops counting once past `limit`.
+size_t countValues(const JsonUtil::Value& root, size_t limit) {
+    size_t count = 0;
+    std::vector<const JsonUtil::Value*> pending{&root};
+    while (!pending.empty() && count <= limit) {
+        const JsonUtil::Value* value = pending.back();
+        pending.pop_back();
+        ++count;
+        if (value->IsObject()) {
+            for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) {
+                pending.push_back(&it->value);
+            }
+        } else if (value->IsArray()) {
+            for (const auto& element : value->GetArray()) {
+                pending.push_back(&element);
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 bool tagTable::Parse(const char* json) {
@@ -189,6 +214,10 @@ bool tagTable::Parse(const char* json) {
     clearAll();
     JsonUtil::Document doc;
     if (!JsonUtil::readJsonStr(json, doc)) {
+        return false;
+    }
+    if (countValues(doc, kMaxValues) > kMaxValues) {
+        logLine("JSON text holds more than %zu values, refused", kMaxValues);
         return false;
     }
     if (!convert(doc, *this)) {

@@ -69,8 +69,13 @@ public:
     tagTable& operator=(const tagTable& other);
     ~tagTable() override;
 
+    // The most values (objects, arrays and scalars, every one counted) one text may load; a
+    // node costs a few hundred bytes, so a small compressed reply must not build millions.
+    static constexpr size_t kMaxValues = 100000;
+
     // Clears the node and loads the JSON text into it; false for a null text (nothing changes),
-    // a parse error or a value that cannot be held.
+    // a parse error, nesting deeper than JsonUtil allows, more than kMaxValues values (one log
+    // line) or a value that cannot be held.
     bool Parse(const char* json);
     // Loads a whole file (resource search path); false and unchanged when it is missing or empty.
     bool readJsonFile(const char* path);

@@ -36,6 +36,8 @@ SharedLibrary& curlLibrary() {
 struct Received {
     HttpResponse* response;
     bool tooLarge = false;
+    size_t headerBytes = 0;
+    bool headersTooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -50,8 +52,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    HttpResponse* response = static_cast<HttpResponse*>(user);
+    Received* received = static_cast<Received*>(user);
+    HttpResponse* response = received->response;
     size_t bytes = size * count;
+    received->headerBytes += bytes;  // every response of the transfer counts, "100 Continue" too
+    if (received->headerBytes > HttpTransport::kMaxHeaderBytes) {
+        received->headersTooLarge = true;
+        return 0;  // aborts the transfer
+    }
     std::string line(data, bytes);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     // A new status line starts the headers of a new response (after "100 Continue").
@@ -107,7 +115,7 @@ HttpResponse HttpTransport::perform(const HttpRequest& request) {
     curl.setopt(transfer, CURLOPT_WRITEFUNCTION, onBody);
     curl.setopt(transfer, CURLOPT_WRITEDATA, &received);
     curl.setopt(transfer, CURLOPT_HEADERFUNCTION, onHeader);
-    curl.setopt(transfer, CURLOPT_HEADERDATA, &response);
+    curl.setopt(transfer, CURLOPT_HEADERDATA, &received);
     if (request.method == HttpRequest::Method::Post) {
         curl.setopt(transfer, CURLOPT_POST, 1L);
         curl.setopt(transfer, CURLOPT_POSTFIELDS, request.body.data());
@@ -116,7 +124,11 @@ HttpResponse HttpTransport::perform(const HttpRequest& request) {
 
     CURLcode code = curl.perform(transfer);
     curl.getinfo(transfer, CURLINFO_RESPONSE_CODE, &response.status);
-    if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (received.headersTooLarge) {
+        response.error = "reply headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+        response.headers.clear();
+        response.body.clear();
+    } else if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "reply body larger than " + std::to_string(kMaxBody) + " bytes";
         response.body.clear();
     } else if (code != CURLE_OK) {

@@ -5,7 +5,8 @@
 // is missing, requests fail with an error saying so (and one log line).
 //
 // Only http:// and https:// addresses are followed. A reply body larger than kMaxBody fails
-// the request (so a hostile server cannot exhaust memory). Redirects are not followed.
+// the request (so a hostile server cannot exhaust memory), and so do reply headers past
+// kMaxHeaderBytes in all, whatever the installed libcurl allows. Redirects are not followed.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -40,6 +41,7 @@ struct HttpRequest {
 class HttpTransport {
 public:
     static constexpr size_t kMaxBody = 1 << 20;  // bytes
+    static constexpr size_t kMaxHeaderBytes = 64 << 10;  // all header lines of a transfer
 
     // The process-wide transport; its worker starts on first use and it delivers through the
     // director's per-frame hooks.

@@ -54,16 +54,21 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Creates the file and writes the header; false when it cannot be created.
+    // Creates the file and writes the header; false when it cannot be created or written.
     bool open(const std::string& path, bool hasClock, std::int64_t clock, int level);
     bool isOpen() const { return file_ != nullptr; }
+    // A failed write (a full disk) stops the recording; the rest of the run is not written.
     void touch(std::uint64_t frame, TouchPhase phase, Vec2 location);
     void back(std::uint64_t frame);
-    // Writes the end line and closes the file.
-    void close(std::uint64_t frame);
+    // True while every line so far reached the file.
+    bool good() const { return !failed_; }
+    // Writes the end line and closes the file; false when any line of the log failed to reach it.
+    bool close(std::uint64_t frame);
 
 private:
+    void flushed();  // flushes, noting a failure
     std::FILE* file_ = nullptr;
+    bool failed_ = false;
 };
 
 // Hands a loaded log's events out frame by frame.

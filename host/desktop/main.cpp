@@ -62,6 +62,10 @@ int play(PlayerOptions& options) {
         std::fprintf(stderr, "orbflick: %s\n", error.c_str());
         return 2;
     }
+    if (!GameDriver::checkData(error)) {
+        std::fprintf(stderr, "orbflick: %s\n", error.c_str());
+        return 1;
+    }
     DesktopOptions& desktop = options.desktop;
     // The demo's picture goes to the save directory, known once the driver has set it.
     if (options.demo && desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
@@ -82,9 +86,11 @@ int play(PlayerOptions& options) {
     // Built without the game, the engine's demo scene stands in.
     std::unique_ptr<Application> app = driver.makeApplication(std::make_unique<DemoApplication>());
     int status = DesktopHost::run(*app, desktop);
-    driver.stop();
+    const bool recorded = driver.stop();
     app.reset();
-    if (status != 0 || options.demo) return status;  // a demo's level need not end
+    if (status != 0) return status;
+    if (!recorded) return 2;  // a run asked to be recorded and was not
+    if (options.demo) return status;  // a demo's level need not end
     return driver.status();
 }
 }  // namespace

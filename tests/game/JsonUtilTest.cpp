@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JsonUtil.h"
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtil.h"
 
 namespace {
@@ -156,6 +157,45 @@ TEST(JsonUtilRead, MalformedOrNullTextLeavesTheRecordUntouched) {
     }
     Record r;
     EXPECT_FALSE(JsonUtil::readJsonStr(nullptr, r));
+}
+
+// Nesting is counted, not recursed: 64 levels read, 65 are refused with one line, and a text
+// nested a million deep (which once overflowed the machine stack) is refused the same way.
+TEST(JsonUtilRead, NestingPastTheLimitIsRefusedWithOneLine) {
+    auto nested = [](int depth, char open, char close) {
+        std::string text(size_t(depth), open);
+        if (open == '{') {
+            text.clear();
+            for (int i = 0; i < depth; ++i) text += i + 1 < depth ? "{\"k\":" : "{";
+        }
+        return text + std::string(size_t(depth), close);
+    };
+    struct Case {
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {nested(JsonUtil::kMaxDepth, '[', ']'), true},
+        {nested(JsonUtil::kMaxDepth, '{', '}'), true},
+        {nested(JsonUtil::kMaxDepth + 1, '[', ']'), false},
+        {nested(JsonUtil::kMaxDepth + 1, '{', '}'), false},
+        {nested(1000000, '[', ']'), false},
+        {std::string(1000000, '['), false},  // never closed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        JsonUtil::Document doc;
+        logCaptureBegin();
+        EXPECT_EQ(JsonUtil::readJsonStr(c.text.c_str(), doc), c.read);
+        std::vector<std::string> lines = logCaptureEnd();
+        if (c.read) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("nested deeper than 64 levels"), std::string::npos) << lines[0];
+            EXPECT_TRUE(doc.IsNull()) << "nothing of a refused text is kept";
+        }
+    }
 }
 
 TEST(JsonUtilRead, SubValueAndElementLookups) {

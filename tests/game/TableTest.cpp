@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Table.h"
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtil.h"
 
 using Table::tagTable;
@@ -114,6 +115,40 @@ TEST(Table, ParseFailuresAndCopies) {
     copy["l"][0].setInteger(9);
     EXPECT_STREQ(original["s"], "text");
     EXPECT_EQ(original["l"][0].getInteger(), 1);
+}
+
+// A few kilobytes of compressed reply can carry millions of tiny values; the table builds at most
+// kMaxValues of them and refuses the rest of such a text with one line.
+TEST(Table, TextsPastTheValueCapOrTheNestingLimitAreRefused) {
+    auto arrayOf = [](size_t values) {  // the array itself is one value, its elements the others
+        std::string text = "[";
+        for (size_t i = 0; i + 1 < values; ++i) text += i ? ",0" : "0";
+        return text + "]";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the cap", arrayOf(Table::tagTable::kMaxValues), true},
+        {"one past the cap", arrayOf(Table::tagTable::kMaxValues + 1), false},
+        {"two million", arrayOf(2000000), false},
+        {"nested a hundred thousand deep", std::string(100000, '[') + std::string(100000, ']'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagTable t(R"({"a":1})");
+        logCaptureBegin();
+        EXPECT_EQ(t.Parse(c.text.c_str()), c.read);
+        std::vector<std::string> lines = logCaptureEnd();
+        if (c.read) {
+            EXPECT_EQ(t.GetMemberCount(), Table::tagTable::kMaxValues - 1);
+        } else {
+            EXPECT_EQ(lines.size(), 1u);
+            EXPECT_EQ(t.GetMemberCount(), 0u);
+        }
+    }
 }
 
 TEST(Table, FileRoundTripAndMissingFile) {

@@ -172,6 +172,10 @@ TEST_F(ClientRequest, MethodFollowsTheConfiguredRequestType) {
         }
         EXPECT_EQ(seen[0].head.find("Content-Type: application/json; charset=utf-8") != std::string::npos, c.contentType)
             << c.requestType << " item " << c.item;
+        if (!c.contentType) {
+            EXPECT_EQ(seen[0].head.find("Content-Type"), std::string::npos)
+                << "no type of the transport's own either: " << seen[0].head;
+        }
     }
 }
 

@@ -135,6 +135,35 @@ TEST(HttpTransport, FailuresCarryStatusAndErrorText) {
     }
 }
 
+TEST(HttpTransport, ReplyHeadersPastTheClientsOwnCapFailTheRequest) {
+    // Lines of 1 KiB each, every one far below any per-line limit of libcurl; only their sum counts.
+    auto headers = [](size_t lines) {
+        std::string text;
+        for (size_t i = 0; i < lines; ++i) text += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'h') + "\r\n";
+        return text;
+    };
+    const size_t fits = HttpTransport::kMaxHeaderBytes / 1100;
+    const size_t passes = HttpTransport::kMaxHeaderBytes / 1000 + 2;
+    for (size_t lines : {fits, passes}) {
+        SCOPED_TRACE(lines);
+        HttpTestServer server([&](int socket, const ReceivedRequest&) {
+            HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "ok", headers(lines)));
+        });
+        HttpRequest request;
+        request.url = server.url();
+        HttpResponse response = roundTrip(request);
+        if (lines == fits) {
+            EXPECT_TRUE(response.succeeded) << response.error;
+            EXPECT_EQ(response.body, "ok");
+        } else {
+            EXPECT_FALSE(response.succeeded);
+            EXPECT_NE(response.error.find("reply headers larger than"), std::string::npos) << response.error;
+            EXPECT_TRUE(response.body.empty());
+            EXPECT_TRUE(response.headers.empty());
+        }
+    }
+}
+
 TEST(HttpTransport, OnlyWebAddressesAreFetched) {
     HttpRequest request;
     request.url = "file:///etc/hostname";

@@ -115,8 +115,10 @@ struct PlayerRun {
     std::string output;
 };
 
-// The player into level 1 with the bot, its output and how it ended; killed after 90 s.
-PlayerRun runPlayer(const fs::path& root, const fs::path& saveDir) {
+// The player with `args` (into level 1 with the bot unless told otherwise), its output and how
+// it ended; killed after 90 s.
+PlayerRun runPlayer(const fs::path& root, const fs::path& saveDir,
+                    std::vector<std::string> args = {"--level", "1", "--autoplay"}) {
     fs::path log = saveDir / "player.out";
     pid_t child = ::fork();
     if (child == 0) {
@@ -131,8 +133,13 @@ PlayerRun runPlayer(const fs::path& root, const fs::path& saveDir) {
         ::setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(kPlayer.c_str(), kPlayer.c_str(), "--headless", "--level", "1", "--autoplay", "--clock",
-                "1766491200", "--resources", root.c_str(), "--save-dir", saveDir.c_str(), (char*)nullptr);
+        std::vector<std::string> all = {kPlayer, "--headless", "--clock", "1766491200", "--resources", root.string(),
+                                        "--save-dir", saveDir.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(kPlayer.c_str(), argv.data());
         _exit(127);
     }
     PlayerRun run;
@@ -224,6 +231,69 @@ TEST_P(BadData, ThePlayerStartsOrStopsCleanlyAndKeepsAReadableSave) {
         fs::remove_all(root);
         fs::remove_all(saveDir);
         if (HasFailure()) break;  // one damaged version shown in full is enough
+    }
+}
+
+// Files that are well formed but say nothing, or say something no level can be, and JSON nested
+// far deeper than any of the game's files: refused at start naming the file and line, or read
+// without recursion and refused with one line, never a crash or a level "won" at once.
+TEST(HostileData, FilesThatSayNothingOrNestWithoutEndAreRefusedByName) {
+    if (!fs::exists(kPlayer)) GTEST_SKIP() << "the desktop player is not built";
+    const std::string maps = readFile(fs::path(kSource) / "data/mapBubble.csv");
+    std::vector<std::string> mapLines;
+    std::istringstream in(maps);
+    for (std::string line; std::getline(in, line);) mapLines.push_back(line);
+    ASSERT_GT(mapLines.size(), 4u);
+    auto mapsWith = [&](size_t line, const std::string& row) {
+        std::string text;
+        for (size_t i = 0; i < mapLines.size(); ++i) text += (i + 1 == line ? row : mapLines[i]) + "\n";
+        return text;
+    };
+    const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    struct Case {
+        const char* what;
+        std::string file;  // under the resource root, or "save" for the save file
+        std::string bytes;
+        int status;        // -1: 0 or 1 (the game plays on or ends its level)
+        std::string said;
+    };
+    const Case cases[] = {
+        {"empty level table", "data/chapterConfig.csv", "", 1, "data/chapterConfig.csv:1: the file is empty"},
+        {"level table header only", "data/chapterConfig.csv",
+         "smallID,largeID,strengthItems,twoStarScore,twoStarGold,twoStarProps,threeStarScore,threeStarGold,"
+         "threeStarProps\n",
+         1, "data/chapterConfig.csv:2: no rows after the header"},
+        {"garbage level table", "data/chapterConfig.csv", "\x7f\x45LF\x02\x01\nnot,a,level\n", 1,
+         "data/chapterConfig.csv:2: 3 cells where a row has 9"},
+        {"level row of words", "data/chapterConfig.csv", "head\nsome,words,in,nine,cells,of,a,level,row\n", 1,
+         "data/chapterConfig.csv:2: smallID is 0"},
+        {"map with absurd lines", "data/mapBubble.csv", mapsWith(3, "2,2000000000,,\"1,2,3,\""), 1,
+         "data/mapBubble.csv:3: lines is 2000000000"},
+        {"map with negative lines", "data/mapBubble.csv", mapsWith(2, "1,-3,,\"1,2,3,\""), 1,
+         "data/mapBubble.csv:2: lines is -3"},
+        {"empty map record", "data/mapBubble.csv", mapsWith(4, "3,7,,"), 1, "data/mapBubble.csv:4: the map holds no bubbles"},
+        {"header-only map table", "data/mapBubble.csv", mapLines[0] + "\n", 1, "data/mapBubble.csv:2: no rows"},
+        {"nested configuration", "data/gameConfig.txt", deep, -1, "gameConfig.txt: JSON nested deeper than 64"},
+        {"nested string table", "data/resConfig.txt", deep, -1, "JSON nested deeper than 64"},
+        {"nested save", "save", deep, -1, "JSON nested deeper than 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool save = c.file == "save";
+        fs::path root = save ? fs::path(kSource) : damagedRoot(c.file, c.bytes);
+        ASSERT_FALSE(root.empty());
+        fs::path saveDir = makeTempDir("hostile");
+        if (save) writeFile(saveDir / WriteData::kFileName, c.bytes);
+        PlayerRun run = runPlayer(root, saveDir, {"--frames", "30"});
+        EXPECT_FALSE(run.hung) << run.output;
+        EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.output;
+        if (c.status >= 0)
+            EXPECT_EQ(run.status, c.status) << run.output;
+        else
+            EXPECT_TRUE(run.status == 0 || run.status == 1) << "exit status " << run.status << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << "expected \"" << c.said << "\" in:\n" << run.output;
+        if (!save) fs::remove_all(root);
+        fs::remove_all(saveDir);
     }
 }
 

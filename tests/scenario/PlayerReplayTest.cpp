@@ -68,6 +68,18 @@ TEST(PlayerInputLog, UnreadableLogsNameTheLine) {
         {"orbflick-input 1\nspeed 2\n", ":2: unknown line"},
         {"orbflick-input 1\n9 end\n10 back\n", ":3: nothing may follow"},
         {"orbflick-input 1\n9 back\n8 end\n", ":3: "},
+        // Numbers out of range: once an uncaught exception (past 2^64) or an absurd value handed on.
+        {"orbflick-input 1\n18446744073709551616 back\n", ":2: the frame number 18446744073709551616 is past 2^64"},
+        {"orbflick-input 1\n99999999999999999999999 touch began 1 2\n", ":2: the frame number"},
+        {"orbflick-input 1\nclock 99999999999999999999\n", ":2: clock"},
+        {"orbflick-input 1\nclock -5\n", ":2: clock"},
+        {"orbflick-input 1\nclock 12abc\n", ":2: clock"},
+        {"orbflick-input 1\nlevel 4294967297\n", ":2: level"},
+        {"orbflick-input 1\n5 touch began 1e30 2\n", ":2: a touch wants"},
+        {"orbflick-input 1\n5 touch began inf 2\n", ":2: a touch wants"},
+        {"orbflick-input 1\n5 touch began 1 nan\n", ":2: a touch wants"},
+        {"orbflick-input 1\n5 touch began 1x 2\n", ":2: a touch wants"},
+        {"orbflick-input 99999999999\n", ":1: not an input log"},
     };
     for (const Case& c : cases) {
         writeFile(player.path("bad.log"), c.text);
@@ -82,6 +94,24 @@ TEST(PlayerInputLog, UnreadableLogsNameTheLine) {
     std::string error;
     EXPECT_TRUE(log.load(player.path("ok.log"), error)) << error;
     EXPECT_EQ(log.events.size(), 1u);
+}
+
+// A log the loader refuses stops the player with status 2 and the line; so does a recording that
+// cannot be written (a full disk).
+TEST(PlayerInputLog, TheNumbersOfALogAndAFullDiskStopThePlayerWithStatus2) {
+    Player player;
+    writeFile(player.path("huge.log"), "orbflick-input 1\n18446744073709551616 back\n");
+    Outcome replay = player.run({"--headless", "--replay", player.path("huge.log")});
+    EXPECT_EQ(replay.status, 2) << replay.err;
+    EXPECT_NE(replay.err.find("huge.log:2: the frame number"), std::string::npos) << replay.err;
+
+    Outcome full = player.run({"--headless", "--frames", "5", "--save-dir", player.path("save"), "--record", "/dev/full"});
+    EXPECT_EQ(full.status, 2) << full.err;
+    EXPECT_NE(full.err.find("cannot write the input log \"/dev/full\""), std::string::npos) << full.err;
+
+    InputRecorder recorder;
+    EXPECT_FALSE(recorder.open("/dev/full", true, 1, 1));
+    EXPECT_FALSE(recorder.isOpen());
 }
 
 // The bot plays level 1 for a while with the clock fixed, recording; the recording played back
