@@ -142,10 +142,22 @@ bool Texture::readJpegSize(const std::string& path, int& width, int& height) {
     return false;
 }
 
-Texture* Texture::fromFile(const std::string& path, const std::string& name) {
+bool Texture::sizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           4ull * unsigned(width) * unsigned(height) <= kMaxBytes;
+}
+
+Texture* Texture::fromFile(const std::string& path, const std::string& name, bool* refused) {
+    if (refused) *refused = false;
     int width = 0, height = 0;
     bool png = readPngSize(path, width, height);
     if (!png && !readJpegSize(path, width, height)) return nullptr;
+    if (!sizeAllowed(width, height)) {
+        logLine("image %s declares %d x %d pixels, past the limit of %d a side and %llu MB: not loaded", path.c_str(),
+                width, height, kMaxSide, kMaxBytes >> 20);
+        if (refused) *refused = true;
+        return nullptr;
+    }
     Texture* made = new Texture(nullptr, name, path, width, height);
     made->png_ = png;
     return made;
@@ -166,7 +178,7 @@ Texture::~Texture() {
 }
 
 SDL_Surface* Texture::surface() const {
-    if (surface_ || path_.empty()) return surface_;
+    if (surface_ || path_.empty() || failed_) return surface_;
     SDL_Surface* loaded = nullptr;
     if (png_) {
         loaded = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
@@ -185,15 +197,18 @@ SDL_Surface* Texture::surface() const {
             return nullptr;
         }
         loaded = toRgba(loaded, name_);
-        if (!loaded) return nullptr;
+        if (!loaded) {
+            failed_ = true;
+            return nullptr;
+        }
         if (loaded->w != width_ || loaded->h != height_) {
+            failed_ = true;
             logLine("image %s is now %d x %d, not %d x %d", path_.c_str(), loaded->w, loaded->h, width_, height_);
             SDL_FreeSurface(loaded);
             return nullptr;
         }
     }
     SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_BLEND);
-    failed_ = false;
     surface_ = loaded;
     return surface_;
 }
@@ -201,6 +216,7 @@ SDL_Surface* Texture::surface() const {
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     if (handle_ && handleOwner_ == renderer) return handle_;
     releaseHandle();
+    if (failed_) return nullptr;
     SDL_RendererInfo info{};
     if (!surface_ && png_ && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         return decodeIntoHandle(renderer);
@@ -244,7 +260,6 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    failed_ = false;
     handle_ = made;
     handleOwner_ = renderer;
     return handle_;

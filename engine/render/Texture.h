@@ -17,9 +17,17 @@ public:
     // Takes ownership of `surface` (converted to 32-bit RGBA when it is in another format).
     // Returns null when `surface` is null.
     static Texture* fromSurface(SDL_Surface* surface, const std::string& name);
+    // The largest picture a file may declare: no picture of the game comes near it, and a few
+    // bytes of header must not make every draw ask for gigabytes.
+    static constexpr int kMaxSide = 4096;                         // pixels, either way
+    static constexpr unsigned long long kMaxBytes = 64ull << 20;  // decoded, 4 bytes a pixel
+    // Whether a picture of that size may be decoded.
+    static bool sizeAllowed(int width, int height);
+
     // The PNG or JPEG file at `path`, decoded on first use. Null when the file does not start
-    // with a PNG or JPEG header giving a size.
-    static Texture* fromFile(const std::string& path, const std::string& name);
+    // with a PNG or JPEG header giving a size, or (with one log line and `*refused` set) when
+    // that size passes the limits above.
+    static Texture* fromFile(const std::string& path, const std::string& name, bool* refused = nullptr);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -34,7 +42,8 @@ public:
     SDL_Surface* surface() const;
     // True when the pixels are in memory as a surface.
     bool decoded() const { return surface_ != nullptr; }
-    // True once decoding the file has failed (it is tried again when next asked for).
+    // True once decoding the file has failed. The failure is kept: the file is not decoded (nor
+    // the failure logged) again, so a damaged picture costs one line, not one a draw.
     bool failed() const { return failed_; }
 
     // The renderer-side texture for `renderer`, created on first use; null on failure.

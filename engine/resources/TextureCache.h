@@ -4,6 +4,7 @@
 // JPEG file is only looked at for its size here; its pixels are decoded when first drawn (see
 // Texture).
 #include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@ public:
     static TextureCache& instance();
 
     // The picture for `name` (a resource name or an absolute path), loaded on first use;
-    // null (and a log line) when it is missing or not a picture.
+    // null (and a log line) when it is missing or not a picture. A file that could not be
+    // loaded, or declares a size past Texture's limits, is remembered: later calls return null
+    // without reading it or logging again (until remove or clear).
     Texture* get(const std::string& name);
     // True when `name` is already loaded.
     bool has(const std::string& name) const { return textures_.count(name) != 0; }
@@ -28,4 +31,5 @@ public:
 private:
     TextureCache() = default;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;   // looked up for every picture made
+    std::unordered_set<std::string> failed_;  // names whose file could not be loaded
 };

@@ -258,6 +258,75 @@ TEST(ResTexture, AJpegIsSizedFromItsHeaderAndDecodedOnFirstUse) {
     TextureCache::instance().clear();
 }
 
+// A few bytes of header can declare a picture of gigabytes; such a file is refused before any
+// pixel is asked for, and a picture that fails once is remembered, so each costs one log line and
+// not one a draw.
+TEST(ResTexture, HugeDeclaredSizesAndFailedDecodesAreRefusedAndReportedOnce) {
+    std::string dir = scratchDir("hostile-pictures");
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SaveJPG(photo, (dir + "photo.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(photo);
+    std::string jpeg;
+    ASSERT_TRUE(FileUtil::instance().readFile(dir + "photo.jpg", jpeg));
+    size_t frame = jpeg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg.replace(frame + 5, 4, "\xea\x60\xea\x60");  // 60000 x 60000
+    writeText(dir + "huge.jpg", jpeg);
+    const std::string huge = makePng({60000, 60000}, "");
+    EXPECT_LT(huge.size(), 100u);
+    writeText(dir + "huge.png", huge);
+    writeText(dir + "wide.png", makePng({Texture::kMaxSide + 1, 1}, ""));
+    writeText(dir + "limit.png", makePng({Texture::kMaxSide, Texture::kMaxSide}, ""));
+    std::string damaged = makePng({8, 8}, std::string(8 * 33, '\x01'));
+    damaged.replace(damaged.find("IDAT") + 6, 6, "garbage");
+    writeText(dir + "damaged.png", damaged);
+    writeText(dir + "noheader.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0cIHDR", 16) + std::string(20, '\xff'));
+
+    ResourceRootGuard guard(dir);
+    TextureCache& cache = TextureCache::instance();
+    cache.clear();
+    struct Case {
+        const char* file;
+        const char* said;  // in the one line logged; null: loaded (lazily) without a word
+    };
+    const Case cases[] = {
+        {"huge.png", "declares 60000 x 60000 pixels, past the limit"},
+        {"huge.jpg", "declares 60000 x 60000 pixels, past the limit"},
+        {"wide.png", "declares 4097 x 1 pixels"},
+        {"noheader.png", "header gives no usable size"},
+        {"limit.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (int time = 0; time < 3; ++time) {
+            logCaptureBegin();
+            Texture* texture = cache.get(c.file);
+            std::vector<std::string> lines = logCaptureEnd();
+            EXPECT_EQ(texture != nullptr, c.said == nullptr);
+            if (time == 0 && c.said) {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+            } else {
+                EXPECT_TRUE(lines.empty()) << (lines.empty() ? "" : lines[0]);
+            }
+        }
+    }
+
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(16, 16));
+    Texture* broken = cache.get("damaged.png");
+    ASSERT_NE(broken, nullptr) << "its header is sound";
+    logCaptureBegin();
+    EXPECT_EQ(broken->handleFor(renderer->sdl()), nullptr);
+    EXPECT_EQ(broken->surface(), nullptr);
+    EXPECT_EQ(broken->handleFor(renderer->sdl()), nullptr);
+    EXPECT_EQ(broken->surface(), nullptr);
+    std::vector<std::string> lines = logCaptureEnd();
+    EXPECT_TRUE(broken->failed());
+    ASSERT_EQ(lines.size(), 1u) << "one line for the picture, not one a draw";
+    EXPECT_NE(lines[0].find("cannot decode image"), std::string::npos) << lines[0];
+    cache.clear();
+}
+
 // A window decodes sheets in spare frame time: each call hands the next sheet picture the
 // renderer has no copy of to it, in the order the sheets were added, until all have one.
 TEST(ResTexture, SheetsAreHandedToARendererOneAtATimeUntilAllHaveTheirCopy) {
