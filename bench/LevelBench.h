@@ -113,4 +113,39 @@ inline void putLowestAt(GameMainShootLayer* board, float y) {
     board->setPosition(at);
 }
 
+// The landing board, 34 rows of 9 (row 1 at the top), 300 bubbles:
+//   rows 1-29   random colours 2-5, held by the top row
+//   rows 30-32  colour 1 (27)
+//   row 33      colour 1 in columns 1-2, colour 3 in columns 3-9 (hanging from row 32)
+//   row 34      colour 4 in columns 5-7 (hanging from row 33)
+// A shot of colour 1 that comes up under (33, 1) lands in (34, 1): a group of 2 + 27 + 1 = 30
+// bursts and the 10 bubbles that hung from it drop.
+constexpr unsigned kLandingRows = 34;
+constexpr unsigned kLandingBoard = 300;
+constexpr unsigned kLandingBurst = 30;
+constexpr unsigned kLandingDropped = 10;
+
+inline void buildLandingBoard(GameMainShootLayer* board) {
+    for (BubbleSprite* bubble : board->getAllBalls())
+        if (bubble) board->removeBubble(bubble);
+    board->setMapRows(kLandingRows);
+    srand48(7);
+    for (unsigned r = 1; r <= 29; ++r)
+        for (unsigned c = 1; c <= 9; ++c) board->addBubble(BubbleType(2 + int(drand48() * 4)), r, c);
+    for (unsigned r = 30; r <= 32; ++r)
+        for (unsigned c = 1; c <= 9; ++c) board->addBubble(BubbleBasic1, r, c);
+    for (unsigned c = 1; c <= 9; ++c) board->addBubble(c <= 2 ? BubbleBasic1 : BubbleType(3), 33, c);
+    for (unsigned c = 5; c <= 7; ++c) board->addBubble(BubbleType(4), 34, c);
+}
+
+// Puts the landing board's lowest bubble midway between the level's begin and fail lines and a
+// colour 1 shot in flight one step under (33, 1): the next flight step lands it.
+inline void aimLandingShot(BenchScene* scene) {
+    GameMainShootLayer* board = scene->getMainShootLayer();
+    putLowestAt(board, (scene->getFailMarkLine() + scene->getBeginMarkLine()) / 2);
+    Vec2 cell = board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(kLandingRows, 1));
+    scene->putShootBubble(BubbleBasic1);
+    scene->fly(cell, {0, 10});
+}
+
 }  // namespace levelbench

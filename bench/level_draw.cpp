@@ -1,9 +1,15 @@
-// One full frame of a running level (level 1 of the shipped game, 150 bubbles on the board, a
-// shot in flight, head-up display, props bar and background) drawn into the software surface at
-// 480 x 800: through our renderer (scene graph visit, transforms, batching) and, in the same run,
-// the same quads sent straight to SDL with everything worked out beforehand. The direct calls
-// are taken from what our renderer was asked to draw in one recorded frame, so both draw the
-// same pictures at the same places with the same tints, clips and blend modes.
+// Full frames of a running level of the shipped game (level 1, head-up display, props bar and
+// background) drawn into an ARGB8888 software surface at 480 x 800: through our renderer (scene
+// graph visit, transforms, batching) and, in the same run, the same quads sent straight to SDL
+// the fastest way SDL 2 draws them, with everything worked out beforehand. The direct calls are
+// taken from what our renderer was asked to draw in one recorded frame, so both draw the same
+// pictures at the same places with the same tints, clips and blend modes, and the two pictures
+// must come out the same to the last bit.
+//
+// Two frames: "static", 150 bubbles and a shot in flight a second into the level; "burst", a
+// frame of real play a quarter of a second after a shot landed beside a group of 29 on a board
+// of 300 (the 30 bursting with their particles and score labels, 10 bubbles dropping), with the
+// cannon turned, so rotated pictures take SDL's triangle path.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -14,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "GameJumpLayer.h"
 #include "LevelBench.h"
 #include "Interleaved.h"
 #include "engine/render/SdlRenderer.h"
@@ -22,6 +29,8 @@
 namespace {
 using namespace levelbench;
 constexpr int kWidth = 480, kHeight = 800;
+// The format SDL 2's generated blitters serve as a target (the renderer's own choice).
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Our renderer on a software surface, noting every call of one frame when asked to.
 class RecordingRenderer : public SdlRenderer {
@@ -75,7 +84,7 @@ class DirectFrame {
 public:
     // `clear`: the director's clear colour (black unless the game sets one).
     DirectFrame(const std::vector<RecordingRenderer::Call>& calls, Color4 clear) : clear_(clear) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kFormat);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         std::vector<SDL_Rect> clips;
         for (const auto& call : calls) translate(call, clips);
@@ -143,7 +152,10 @@ private:
     SDL_Texture* handle(const Texture* texture) {
         auto found = textures_.find(texture);
         if (found != textures_.end()) return found->second;
-        SDL_Texture* made = SDL_CreateTextureFromSurface(sdl_, texture->surface());
+        // In the target's own format: SDL's quick blitters take ARGB8888 to ARGB8888.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(texture->surface(), kFormat, 0);
+        SDL_Texture* made = SDL_CreateTextureFromSurface(sdl_, argb);
+        SDL_FreeSurface(argb);
         textures_[texture] = made;
         return made;
     }
@@ -255,25 +267,35 @@ private:
     std::vector<SDL_Vertex> vertices_;
 };
 
-// Level 1 with 150 bubbles and a shot in flight, after a second of play so the effects run.
+enum class Frame { Static, Burst };
+
+// Level 1 in one of the two frames, drawn by our renderer, with the calls of one frame recorded.
 struct DrawnLevel {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kFormat);
     RecordingRenderer renderer{surface};
     BenchScene* scene = nullptr;
     std::vector<RecordingRenderer::Call> calls;
 
-    bool start() {
+    bool start(Frame frame) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!TTF_WasInit()) TTF_Init();
         scene = startLevelOne();
         if (!scene) return false;
         GameMainShootLayer* board = scene->getMainShootLayer();
-        fillBoard(board, 150, 4);
-        putLowestAt(board, (scene->getFailMarkLine() + scene->getBeginMarkLine()) / 2);
-        const Vec2 at = board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(17, 8));
-        scene->fly(at, {0, 0});
         Director& director = Director::instance();
-        director.runFrames(60);
+        if (frame == Frame::Static) {
+            fillBoard(board, 150, 4);
+            putLowestAt(board, (scene->getFailMarkLine() + scene->getBeginMarkLine()) / 2);
+            const Vec2 at = board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(17, 8));
+            scene->fly(at, {0, 0});
+            director.runFrames(60);
+        } else {
+            buildLandingBoard(board);
+            aimLandingShot(scene);
+            if (scene->getPropsBar()) scene->getPropsBar()->shootSelfAnimation(25);
+            director.runFrames(15);
+            if (board->countAllBalls() != kLandingBoard + 1 - kLandingBurst - kLandingDropped) return false;
+        }
         director.setRenderer(&renderer);
         renderer.recording = true;
         director.drawScene();
@@ -285,10 +307,12 @@ struct DrawnLevel {
     void draw() { Director::instance().drawScene(); }
 };
 
+Frame frameOf(const benchmark::State& state) { return state.range(0) ? Frame::Burst : Frame::Static; }
+
 void BM_LevelDrawOurs(benchmark::State& state) {
     DrawnLevel level;
-    if (!level.start()) {
-        state.SkipWithError("level 1 did not start or drew nothing");
+    if (!level.start(frameOf(state))) {
+        state.SkipWithError("level 1 did not reach the frame or drew nothing");
         return;
     }
     for (auto _ : state) level.draw();
@@ -302,8 +326,8 @@ void BM_LevelDrawOurs(benchmark::State& state) {
 
 void BM_LevelDrawDirect(benchmark::State& state) {
     DrawnLevel level;
-    if (!level.start()) {
-        state.SkipWithError("level 1 did not start or drew nothing");
+    if (!level.start(frameOf(state))) {
+        state.SkipWithError("level 1 did not reach the frame or drew nothing");
         return;
     }
     DirectFrame direct(level.calls, Color4(0, 0, 0, 255));
@@ -313,36 +337,32 @@ void BM_LevelDrawDirect(benchmark::State& state) {
 }
 
 // Both, frame by frame in turn, so a busy machine slows both alike; reports the two mean times
-// and their ratio.
+// and their ratio, and the pixels in which the two pictures differ at all.
 void BM_LevelDrawInterleaved(benchmark::State& state) {
     DrawnLevel level;
-    if (!level.start()) {
-        state.SkipWithError("level 1 did not start or drew nothing");
+    if (!level.start(frameOf(state))) {
+        state.SkipWithError("level 1 did not reach the frame or drew nothing");
         return;
     }
     DirectFrame direct(level.calls, Color4(0, 0, 0, 255));
     timeInterleaved(state, [&] { direct.draw(); }, [&] { level.draw(); });
     state.counters["calls"] = double(level.calls.size());
-    // Both drew the same picture: pixels whose channels differ by more than one step.
+    const auto& stats = level.renderer.stats();
+    state.counters["geometryQuads"] = stats.geometryQuads;
     SDL_Surface* a = level.surface;
     SDL_Surface* b = direct.surface();
     long differing = 0;
     for (int y = 0; y < kHeight; ++y) {
-        const Uint8* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-        const Uint8* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < kWidth * 4; x += 4)
-            for (int k = 0; k < 4; ++k)
-                if (std::abs(int(ra[x + k]) - int(rb[x + k])) > 1) {
-                    ++differing;
-                    break;
-                }
+        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < kWidth; ++x) differing += ra[x] != rb[x];
     }
     state.counters["differing_pixels"] = double(differing);
     Director::instance().reset();
 }
 }  // namespace
 
-BENCHMARK(BM_LevelDrawDirect)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LevelDrawOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LevelDrawInterleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelDrawDirect)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelDrawOurs)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelDrawInterleaved)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -11,6 +11,16 @@
 #include "engine/render/Texture.h"
 
 namespace {
+// Where the alpha byte sits in a 32-bit pixel of `format` (the byte no channel uses when it has
+// no alpha).
+unsigned spareShift(const SDL_PixelFormat& format) {
+    if (format.Amask) return format.Ashift;
+    const Uint32 used = format.Rmask | format.Gmask | format.Bmask;
+    for (unsigned shift = 0; shift < 32; shift += 8)
+        if (!(used & (0xffu << shift))) return shift;
+    return 24;
+}
+
 SDL_BlendMode blendFor(bool additive) { return additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 // Rotation by whole quarter turns leaves float dust (cos 90° is not 0); ignore it.
@@ -31,8 +41,13 @@ BlendScope::~BlendScope() {
     if (renderer_) renderer_->setAdditive(false);
 }
 
-SdlRenderer* SdlRenderer::createSoftware(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+bool SdlRenderer::quickTarget(unsigned format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888;
+}
+
+SdlRenderer* SdlRenderer::createSoftware(int width, int height, unsigned format) {
+    if (!quickTarget(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (!surface) {
         logLine("cannot make a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
@@ -49,7 +64,9 @@ SdlRenderer* SdlRenderer::createSoftware(int width, int height) {
 SdlRenderer* SdlRenderer::createForWindowPixels(SDL_Window* window) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window);
     if (!pixels) return nullptr;
-    SdlRenderer* made = createSoftware(pixels->w, pixels->h);
+    // Drawn in the window's own format where SDL's quick blitters serve it, so presenting is a
+    // plain copy of the rows.
+    SdlRenderer* made = createSoftware(pixels->w, pixels->h, pixels->format->format);
     if (!made) return nullptr;
     SDL_SetSurfaceBlendMode(made->surface_, SDL_BLENDMODE_NONE);   // shown as it is, alpha aside
     made->window_ = window;
@@ -99,14 +116,14 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-// A blended or additive fill straight into the software surface's RGBA bytes, with SDL's own
+// A blended or additive fill straight into the software surface's bytes, with SDL's own
 // arithmetic for it (the colour taken times its alpha, then per channel: blended, what is there
 // times 255 - alpha, over 255, plus the colour; additive, what is there plus the colour, at
 // most 255). SDL's fill does the same sums pixel by pixel through its general format code,
 // several times slower.
 // False when this renderer has no software surface of its own to fill.
 bool SdlRenderer::blendFill(const SDL_FRect& rect, const Color4& color) {
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    if (!surface_ || !quickTarget(surface_->format->format)) return false;
     flush();
     SDL_RenderFlush(renderer_);
     // The rectangle as SDL's software renderer takes it, then the clip.
@@ -116,12 +133,18 @@ bool SdlRenderer::blendFill(const SDL_FRect& rect, const Color4& color) {
     if (!SDL_IntersectRect(&area, &clip, &clipped) || !SDL_IntersectRect(&clipped, &bounds, &inside)) return true;
     auto times = [](unsigned a, unsigned b) { return a * b / 255; };
     const unsigned a = color.a, inva = 255 - a;
-    const unsigned add[4] = {times(color.r, a), times(color.g, a), times(color.b, a), additive_ ? 0u : a};
+    // Each channel's addend at its byte of a pixel (a format without alpha has a spare byte in
+    // its place, worked like alpha and never shown).
+    const SDL_PixelFormat& format = *surface_->format;
+    const Uint32 packed = times(color.r, a) << format.Rshift | times(color.g, a) << format.Gshift |
+                          times(color.b, a) << format.Bshift | (additive_ ? 0u : a) << spareShift(format);
+    Uint8 add[4];
+    SDL_memcpy(add, &packed, 4);
     // Every channel takes the same sum with its own addend, so a row is worked as plain bytes,
     // sixteen (four pixels) at a time, which the compiler turns into vector instructions.
     // x / 255 for x up to 255 x 255 is (x + 1 + (x >> 8)) >> 8 exactly.
     Uint8 addend[16];
-    for (int k = 0; k < 16; ++k) addend[k] = Uint8(add[k & 3]);
+    for (int k = 0; k < 16; ++k) addend[k] = add[k & 3];
     auto blended = [inva](unsigned v, unsigned plus) {
         const unsigned x = inva * v;
         return Uint8(((x + 1 + (x >> 8)) >> 8) + plus);

@@ -24,8 +24,12 @@
 
 class SdlRenderer : public Renderer {
 public:
-    // Draws into a fresh RGBA surface of width x height pixels; null when SDL refuses.
-    static SdlRenderer* createSoftware(int width, int height);
+    // Draws into a fresh surface of width x height pixels in `format` when SDL's quick blitters
+    // serve it as a target (quickTarget), in ARGB8888 otherwise; null when SDL refuses.
+    static SdlRenderer* createSoftware(int width, int height, unsigned format = SDL_PIXELFORMAT_ARGB8888);
+    // ARGB8888, RGB888 and BGR888: the targets SDL 2's generated blitters serve. Into any other
+    // format every tinted or scaled copy takes SDL's general per-pixel blitter, several times slower.
+    static bool quickTarget(unsigned format);
     // Draws into a software surface the size of `window`'s pixels and shows it there at each
     // present: the same picture as createSoftware draws. Null where the window has no pixels of
     // its own (some displays only show windows through OpenGL).

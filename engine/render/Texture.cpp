@@ -13,6 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtil.h"
 
+static_assert(Texture::kRendererFormat == SDL_PIXELFORMAT_ARGB8888);
+
 namespace {
 // Never destroyed: caches holding textures may be torn down after it at exit.
 std::unordered_set<Texture*>& liveTextures() {
@@ -38,6 +40,27 @@ bool everyPixelOpaque(const void* pixels, int pitch, int width, int height) {
             if (alpha[4 * x] != 255) return false;
     }
     return true;
+}
+
+// RGBA32 rows turned into ARGB8888 in place (the renderer's format: SDL's quick blitters serve it
+// as a target and as a source). Returns whether every pixel has alpha 255.
+bool rgbaToArgb(void* pixels, int pitch, int width, int height) {
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::size_t(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const Uint32 p = row[x];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+            // bytes R G B A (0xAABBGGRR) to B G R A (0xAARRGGBB): red and blue change places
+            row[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+#else
+            // bytes R G B A (0xRRGGBBAA) to A R G B (0xAARRGGBB)
+            row[x] = p >> 8 | p << 24;
+#endif
+            opaque = opaque && (row[x] >> 24) == 0xffu;
+        }
+    }
+    return opaque;
 }
 
 // Decodes the PNG file at `path`, which must be `width` x `height`, row by row into RGBA32 rows
@@ -218,11 +241,11 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     releaseHandle();
     if (failed_) return nullptr;
     SDL_RendererInfo info{};
-    if (!surface_ && png_ && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        return decodeIntoHandle(renderer);
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!surface_ && png_ && software) return decodeIntoHandle(renderer);
     SDL_Surface* pixels = surface();
     if (!pixels) return nullptr;
-    handle_ = SDL_CreateTextureFromSurface(renderer, pixels);
+    handle_ = uploadArgb(renderer, pixels, software);
     if (!handle_) {
         logLine("cannot upload %s: %s", name_.c_str(), SDL_GetError());
         return nullptr;
@@ -238,10 +261,38 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     return handle_;
 }
 
+SDL_Texture* Texture::uploadArgb(SDL_Renderer* renderer, SDL_Surface* pixels, bool software) {
+    // A software renderer's texture is plain memory: the pixels are converted straight into it.
+    // Other renderers take them from a converted copy, let go at once (their streaming textures
+    // would keep a second copy for good).
+    if (software) {
+        SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+        void* into = nullptr;
+        int pitch = 0;
+        if (!made || SDL_LockTexture(made, nullptr, &into, &pitch) != 0) {
+            if (made) SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        const bool converted = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
+                                                 pixels->pitch, kRendererFormat, into, pitch) == 0;
+        SDL_UnlockTexture(made);
+        if (!converted) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        return made;
+    }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, kRendererFormat, 0);
+    if (!copy) return nullptr;
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, copy);
+    SDL_FreeSurface(copy);
+    return made;
+}
+
 SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
     // A software renderer's texture is plain memory that can be written in place: the file is
-    // decoded straight into it.
-    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // decoded straight into it, then its rows turned into the renderer's format.
+    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     void* pixels = nullptr;
     int pitch = 0;
     if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
@@ -251,7 +302,7 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
     }
     std::string error;
     bool decoded = decodePngInto(path_, width_, height_, pixels, pitch, error);
-    if (decoded) opaque_ = everyPixelOpaque(pixels, pitch, width_, height_);
+    if (decoded) opaque_ = rgbaToArgb(pixels, pitch, width_, height_);
     SDL_UnlockTexture(made);
     if (!decoded) {
         failed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: an RGBA surface (so sizes are known without any window) plus the
-// renderer's copy, made on first draw and dropped when that renderer goes away.
+// renderer's copy, made on first draw and dropped when that renderer goes away. The renderer's
+// copy is ARGB8888 (kRendererFormat), the format SDL's quick blitters serve.
 //
 // A PNG or JPEG picture read from a file is decoded only when its pixels are first needed (a draw
 // or surface()); until then only its size, read from the file's header, is known. A software
@@ -14,6 +15,8 @@ struct SDL_Renderer;
 
 class Texture {
 public:
+    // The pixel format of every renderer-side copy (SDL_PIXELFORMAT_ARGB8888).
+    static constexpr unsigned kRendererFormat = 0x16362004u;
     // Takes ownership of `surface` (converted to 32-bit RGBA when it is in another format).
     // Returns null when `surface` is null.
     static Texture* fromSurface(SDL_Surface* surface, const std::string& name);
@@ -63,6 +66,8 @@ public:
     static bool readJpegSize(const std::string& path, int& width, int& height);
 
 private:
+    // A renderer-side copy of `pixels` in kRendererFormat; null on failure.
+    static SDL_Texture* uploadArgb(SDL_Renderer* renderer, SDL_Surface* pixels, bool software);
     // A software renderer's texture with the PNG file decoded straight into it; null on failure.
     SDL_Texture* decodeIntoHandle(SDL_Renderer* renderer);
     Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height);

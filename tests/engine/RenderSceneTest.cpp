@@ -24,8 +24,11 @@ struct Rgba {
 };
 
 Rgba pixelAt(SDL_Surface* surface, int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};  // RGBA32 is byte order R, G, B, A
+    Uint32 p;
+    SDL_memcpy(&p, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(p, surface->format, &r, &g, &b, &a);
+    return {r, g, b, a};
 }
 
 // Probes in design space (y up) on a 100 x 100 output at scale 1.

@@ -199,8 +199,12 @@ Texture* flatPicture(const std::string& name, Uint8 r, Uint8 g, Uint8 b, bool ho
 
 // The pixel at (x, y) of the software surface (pixel rows from the top).
 SDL_Color pixel(SdlRenderer& renderer, int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(renderer.surface()->pixels) + y * renderer.surface()->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    SDL_Surface* s = renderer.surface();
+    Uint32 p;
+    SDL_memcpy(&p, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+    SDL_Color c;
+    SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
 }
 }  // namespace
 
@@ -236,6 +240,66 @@ TEST(WindowDrawing, OnlyOpaquePicturesDrawnWhollyAreCopied) {
     renderer.reset();
     TextureCache::instance().remove("test:solid");
     TextureCache::instance().remove("test:holed");
+}
+
+// The renderer draws in ARGB8888 (or the window's RGB888), the formats SDL's quick blitters
+// serve; pictures drawn that way are the pixels SDL draws into RGBA, copy for copy: plain,
+// scaled, tinted, translucent, additive, over a translucent fill.
+TEST(WindowDrawing, QuickFormatsDrawTheSamePixelsAsRgba) {
+    Texture* disc = softDisc();
+    ASSERT_NE(disc, nullptr);
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 80, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(rgba);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Texture* theirs = SDL_CreateTextureFromSurface(sdl, disc->surface());
+    struct Copy {
+        SDL_Rect dest;
+        Color4 tint;
+        bool additive;
+    } copies[] = {
+        {{4, 4, 16, 16}, Color4(255, 255, 255, 255), false},
+        {{20, 6, 37, 23}, Color4(255, 255, 255, 180), false},
+        {{30, 20, 16, 16}, Color4(100, 255, 100, 255), false},
+        {{44, 30, 30, 26}, Color4(255, 200, 120, 255), true},
+    };
+    for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+        std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(80, 60, format));
+        ASSERT_NE(ours, nullptr);
+        EXPECT_EQ(ours->surface()->format->format, format);
+        ours->beginFrame(Color4(30, 60, 90, 255));
+        ours->fillRect(Transform::identity(), Rect(10, 10, 60, 30), Color4(200, 200, 200, 128));
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 30, 60, 90, 255);
+        SDL_RenderClear(sdl);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 200, 200, 200, 128);
+        const SDL_Rect fill{10, 20, 60, 30};   // y down
+        SDL_RenderFillRect(sdl, &fill);
+        for (const Copy& c : copies) {
+            ours->setAdditive(c.additive);
+            ours->drawTexture(*disc, Rect(0, 0, 16, 16), false, Transform::translation(float(c.dest.x), float(60 - c.dest.y - c.dest.h)),
+                              Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
+            SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(theirs, c.tint.a);
+            SDL_SetTextureBlendMode(theirs, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(sdl, theirs, nullptr, &c.dest);
+        }
+        ours->setAdditive(false);
+        ours->endFrame();
+        SDL_RenderFlush(sdl);
+        SDL_Texture* handle = disc->handleFor(ours->sdl());
+        Uint32 textureFormat = 0;
+        ASSERT_EQ(SDL_QueryTexture(handle, &textureFormat, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(textureFormat, Uint32(SDL_PIXELFORMAT_ARGB8888));
+        EXPECT_TRUE(samePicture(ours->surface(), rgba)) << SDL_GetPixelFormatName(format);
+    }
+    std::unique_ptr<SdlRenderer> other(SdlRenderer::createSoftware(8, 8, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->surface()->format->format, Uint32(SDL_PIXELFORMAT_ARGB8888)) << "a slow target is not taken";
+    SDL_DestroyTexture(theirs);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(rgba);
+    TextureCache::instance().remove("test:soft-disc");
 }
 
 // Blended and additive fills, clipped or not, give the pixels SDL's own renderer gives on the
