@@ -30,6 +30,8 @@ struct ShotPlan {
     bool pullsDown = false;  // the shot met a down bubble
     double value = -1e18;
     bool swap = false;   // fire the prepare bubble instead (swap first)
+    unsigned landedRow = 0, landedColumn = 0;  // the cell the shot took (0 when none)
+    float window = 0;    // degrees of aim that reach the same outcome (ShotChooser::targets)
 };
 
 class ShotChooser {
@@ -64,6 +66,47 @@ public:
         return best;
     }
 
+    // Every distinct outcome the loaded bubble of kind `kind` can reach (the cell it takes, a
+    // hit on the boss, the win), best first, each aimed at the middle of the widest run of
+    // angles that reach it; `window` is that run's width. For a player who aims less well than
+    // the bot: a narrow window is easily missed.
+    std::vector<ShotPlan> targets(GameScene* real, BubbleType kind) {
+        std::vector<ShotPlan> out;
+        if (!real || !real->getLoadedBubble() || real->getIsPass()) return out;
+        RandomState keep;
+        if (!ensureProbe()) return out;
+        std::vector<ShotPlan> all = flyAll(real, kind, false);
+        std::sort(all.begin(), all.end(), [](const ShotPlan& a, const ShotPlan& b) { return a.angle < b.angle; });
+        const float step = step_ > 0 ? step_ : 1;
+        auto same = [](const ShotPlan& a, const ShotPlan& b) {
+            return a.wins == b.wins && a.hitsBoss == b.hitsBoss && a.pullsDown == b.pullsDown &&
+                   a.landedRow == b.landedRow && a.landedColumn == b.landedColumn;
+        };
+        for (size_t i = 0; i < all.size();) {
+            size_t j = i + 1;
+            while (j < all.size() && same(all[j], all[i]) && all[j].angle - all[j - 1].angle <= step * 1.5f) ++j;
+            ShotPlan run = all[i];
+            for (size_t k = i; k < j; ++k) run.value = std::max(run.value, all[k].value);
+            run.angle = (all[i].angle + all[j - 1].angle) / 2;
+            run.target = aimPoint(real, run.angle);
+            run.window = all[j - 1].angle - all[i].angle + step;
+            auto twin = std::find_if(out.begin(), out.end(), [&](const ShotPlan& p) { return same(p, run); });
+            if (twin == out.end()) out.push_back(run);
+            else if (run.window > twin->window) *twin = run;
+            i = j;
+        }
+        std::stable_sort(out.begin(), out.end(), [](const ShotPlan& a, const ShotPlan& b) {
+            return a.value != b.value ? a.value > b.value : a.window > b.window;
+        });
+        return out;
+    }
+
+    // A point on the line from the shooter at `angle` degrees (90 straight up), for shootTo.
+    static Vec2 aimPoint(const GameScene* scene, float angle) {
+        const double rad = double(angle) * M_PI / 180.0;
+        return {scene->getShootStartX() + float(100.0 * std::cos(rad)), scene->getShootStartY() + float(100.0 * std::sin(rad))};
+    }
+
 private:
     // A probe whose turn cannot end at once (a special kind's rule still under way), or that
     // reached the goal or stopped, cannot fly again: a fresh one comes with the next flight.
@@ -91,11 +134,6 @@ private:
         }
         ~RandomState() { seed48(saved); }
     };
-
-    static Vec2 pointAt(const GameScene* scene, float angle) {
-        const double rad = double(angle) * M_PI / 180.0;
-        return {scene->getShootStartX() + float(100.0 * std::cos(rad)), scene->getShootStartY() + float(100.0 * std::sin(rad))};
-    }
 
     // The probe's board becomes a copy of the real one: rows, position and every bubble. Only
     // the cells that differ are changed, so the boss and the key (the probe plays the same map)
@@ -146,7 +184,7 @@ private:
     ShotPlan fly(GameScene* real, BubbleType kind, float angle) {
         ShotPlan plan;
         plan.angle = angle;
-        plan.target = pointAt(real, angle);
+        plan.target = aimPoint(real, angle);
         if (!ensureProbe()) return plan;
         copyBoard(real);
         probe_->keepLinkStatus(false);  // each trial shot is a first burst, not a combo of the last
@@ -184,6 +222,8 @@ private:
             }
         }
         const int around = landedRow ? sameColourAround(landedRow, landedColumn, kind) : 0;
+        plan.landedRow = landedRow;
+        plan.landedColumn = landedColumn;
         settle();
         plan.valid = true;
         const bool stuck = probe_->getIsShoot();
@@ -226,8 +266,9 @@ private:
         return plan;
     }
 
-    ShotPlan bestFor(GameScene* real, BubbleType kind) {
-        ShotPlan best;
+    // Every trial angle flown, from straight up outwards; with `stopAtWin` the flights stop at the
+    // first that wins.
+    std::vector<ShotPlan> flyAll(GameScene* real, BubbleType kind, bool stopAtWin) {
         // The level moves the board by half its speed a frame while it falls and no ice holds it.
         drift_ = real->getIsFalling() && !real->getIsIce() ? real->getSpeed() * 0.5f : 0.0f;
         const float step = step_ > 0 ? step_ : 1;
@@ -236,13 +277,22 @@ private:
             angles.push_back(90 - d);
             angles.push_back(90 + d);
         }
+        std::vector<ShotPlan> out;
         for (float a : angles) {
             ShotPlan p = fly(real, kind, a);
-            if (p.valid && p.value > best.value) best = p;
-            if (best.wins) break;
+            if (!p.valid) continue;
+            out.push_back(p);
+            if (stopAtWin && p.wins) break;
         }
         if (probe_) copyBoard(real);  // leave the probe like the real board, nothing in flight
         AudioService::instance().clearRecords();
+        return out;
+    }
+
+    ShotPlan bestFor(GameScene* real, BubbleType kind) {
+        ShotPlan best;
+        for (const ShotPlan& p : flyAll(real, kind, true))
+            if (p.value > best.value) best = p;
         return best;
     }
 

@@ -127,6 +127,65 @@ TEST_F(ContentAutoplay, NoShotOnceTheBossIsBeaten) {
     EXPECT_FALSE(chooser.choose(scene).valid);
 }
 
+// The targets a less exact player picks from: each outcome once, best first, aimed at the middle
+// of its window of angles, and that middle really reaches it when fired.
+TEST_F(ContentAutoplay, TargetsAreDistinctBestFirstAndTheirMiddleAngleReachesThem) {
+    makeBoard({"1 1 1 1 1 1 1 1 1", "1 1 1 3 3 1 1 1 1"});
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    const std::vector<autoplay::ShotPlan> targets = chooser.targets(scene, BubbleType(3));
+    ASSERT_GE(targets.size(), 3u);
+    EXPECT_EQ(targets.front().value, chooser.choose(scene, false).value);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE("target " + std::to_string(i));
+        EXPECT_GT(targets[i].window, 0.0f);
+        EXPECT_GT(targets[i].angle, 15.0f);
+        EXPECT_LT(targets[i].angle, 165.0f);
+        if (i > 0) EXPECT_GE(targets[i - 1].value, targets[i].value);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(targets[i].landedRow == targets[j].landedRow && targets[i].landedColumn == targets[j].landedColumn);
+    }
+    const autoplay::ShotPlan best = targets.front();
+    ASSERT_GE(best.removed, 3);
+    ASSERT_TRUE(play(best));
+    for (int k : kinds()) EXPECT_NE(k, 3) << "the middle of the best window missed the group";
+}
+
+// The player model at both paces on the first level, through the real level screen: it wins,
+// and it shoots at a person's pace, not the bot's 0.7 s.
+TEST(ContentAutoplaySample, ThePlayerModelsWinTheFirstLevelAtAPersonsPace) {
+    const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
+    for (const char* player : {"casual", "skilled"}) {
+        SCOPED_TRACE(player);
+        std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
+                          "\" --levels 1 --runs 3 --player " + player + " 2>/dev/null";
+        FILE* out = popen(cmd.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        int runs = 0, wins = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            int level = 0, run = 0, score = 0, shots = 0, left = 0, stars = 0;
+            char result[16] = {0};
+            float seconds = 0;
+            if (std::sscanf(line, "level %d run %d: %15s score %d shots %d time %f s, %d bubbles left, %d stars", &level,
+                            &run, result, &score, &shots, &seconds, &left, &stars) < 7)
+                continue;
+            SCOPED_TRACE(line);
+            ++runs;
+            wins += std::string(result) == "won";
+            ASSERT_GT(shots, 0);
+            EXPECT_GT(seconds / float(shots), 2.0f);
+            if (std::string(result) == "won") {
+                EXPECT_GE(stars, 1);
+                EXPECT_LE(stars, 3);
+            }
+        }
+        pclose(out);
+        EXPECT_EQ(runs, 3);
+        EXPECT_GE(wins, 2);
+    }
+}
+
 // The bot on a sample of shipped levels, from the first chapter to the last: key levels early and
 // late, an early boss and the hardest one (chapter 11's), each played three times. Every level is
 // meant to be won by the bot in at least 80 % of its runs, so each sampled level must be won in at

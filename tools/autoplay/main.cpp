@@ -4,6 +4,7 @@
 // 80th percentile).
 //
 //   autoplay [--levels LIST] [--runs N] [--seed S] [--max-seconds T] [--step DEG] [--stars] [--quiet]
+//            [--player casual|skilled] [--table]
 //
 // LIST is a comma-separated list of levels and ranges ("1-9,18"); default all levels of the
 // chapter table. Each run starts from a fresh save in a scratch folder with every prompt marked
@@ -11,6 +12,11 @@
 // it) and advancing with the frames. Each shot is chosen by ShotChooser: every angle flown through
 // the game's own flight and landing rules on a copy of the board. --stars prints "stars LEVEL TWO
 // THREE" lines for the level design file.
+//
+// --player casual|skilled plays as a person of that pace and aim instead (PlayerModel.h): per
+// run also the stars and how a loss came; per level the win rate, the median shots and seconds
+// of the won runs, the share of one, two and three stars, the losses by cause. --table prints
+// per-chapter tables (markdown) after the levels, --stars then sets thresholds from its wins.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -19,13 +25,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Boss.h"
 #include "ChapterDataToJson.h"
 #include "PopLayerFactory.h"
 #include "ResouceManager.h"
 #include "Session.h"
+#include "PlayerModel.h"
 #include "ShotChooser.h"
 #include "StaticData.h"
 #include "StrengthData.h"
@@ -49,7 +59,58 @@ struct Options {
     float step = 2;
     bool stars = false;
     bool quiet = false;
+    bool table = false;
+    std::string player;  // empty: the bot
 };
+
+// How a lost level came to its end: what the lowest bubble was when the board reached the line.
+enum class Loss { None, Descent, OwnShot, Spit, PulledDown, Unfinished };
+const char* lossName(Loss l) {
+    switch (l) {
+        case Loss::Descent: return "descent";
+        case Loss::OwnShot: return "own shot";
+        case Loss::Spit: return "spit";
+        case Loss::PulledDown: return "pulled down";
+        case Loss::Unfinished: return "unfinished";
+        default: return "none";
+    }
+}
+constexpr Loss kLosses[] = {Loss::Descent, Loss::OwnShot, Loss::Spit, Loss::PulledDown, Loss::Unfinished};
+
+// Where each bubble on the board came from: the map (or the board's refills), the player's shots
+// (and what their turn made), or the boss's spits. Followed frame by frame.
+class BubbleOrigins {
+public:
+    enum Origin { Map, Shot, Spit };
+    void start(GameScene* scene) {
+        known_.clear();
+        for (BubbleSprite* b : scene->getMainShootLayer()->getAllBalls())
+            if (b) known_[b] = Map;
+    }
+    // `turn`: the player's shot is flying or its turn is being played out.
+    void update(GameScene* scene, bool turn) {
+        std::map<const BubbleSprite*, Origin> now;
+        for (BubbleSprite* b : scene->getMainShootLayer()->getAllBalls()) {
+            if (!b) continue;
+            auto at = known_.find(b);
+            now[b] = at != known_.end() ? at->second : turn ? Shot : scene->getBoss() ? Spit : Map;
+        }
+        known_.swap(now);
+    }
+    Origin of(const BubbleSprite* b) const {
+        auto at = known_.find(b);
+        return at == known_.end() ? Map : at->second;
+    }
+
+private:
+    std::map<const BubbleSprite*, Origin> known_;
+};
+
+int countDowns(GameScene* scene) {
+    int n = 0;
+    for (BubbleSprite* b : scene->getMainShootLayer()->getAllBalls()) n += b && b->bubbleType == BubbleDown;
+    return n;
+}
 
 struct Run {
     bool won = false;
@@ -58,6 +119,9 @@ struct Run {
     int shots = 0;
     int left = 0;  // bubbles still on the board at the end
     double seconds = 0;
+    int stars = 0;
+    Loss loss = Loss::None;
+    int bossLeft = 0;  // the boss's hit points at the end
 };
 
 bool parseLevels(const std::string& text, std::vector<int>& out) {
@@ -116,6 +180,16 @@ Run playOnce(int level, int run, const Options& o) {
     director.runWithScene(scene);
     autoplay::ShotChooser chooser;
     chooser.setAngleStep(o.step);
+    std::unique_ptr<autoplay::PlayerModel> person;
+    if (!o.player.empty()) {
+        autoplay::PlayerStyle style = o.player == "casual" ? autoplay::casualStyle() : autoplay::skilledStyle();
+        person = std::make_unique<autoplay::PlayerModel>(style, uint64_t(o.seed) * 1000003u + uint64_t(level) * 1009u + uint64_t(run));
+    }
+    BubbleOrigins origins;
+    origins.start(scene);
+    int turnFrames = 0;       // frames since the player's last shot left, while its turn lasts
+    int downsBefore = countDowns(scene);
+    bool pulled = false;      // the last shot met a down bubble
     const int maxFrames = o.maxSeconds * 60;
     const bool trace = std::getenv("AUTOPLAY_DEBUG") != nullptr;
     int launching = 0;   // frames left to see the last shot leave the shooter
@@ -125,6 +199,22 @@ Run playOnce(int level, int run, const Options& o) {
         if (frame % 60 == 0) {
             AudioService::instance().clearRecords();
             Analytics::instance().flush();
+        }
+        if (person) {
+            const bool flying = scene->getIsShoot();
+            if (flying) turnFrames = 1;
+            else if (turnFrames > 0 && ++turnFrames > 40) turnFrames = 0;  // the turn's bursts are over
+            origins.update(scene, flying || turnFrames > 0);
+            const int downs = countDowns(scene);
+            if (person->step(scene)) {
+                pulled = false;
+                downsBefore = downs;
+            } else if (downs < downsBefore) {
+                pulled = true;
+                downsBefore = downs;
+            }
+            result.shots = person->shots();
+            continue;
         }
         if (launching > 0) {
             // The shooter turns for 0.05 s before the shot leaves; a refused shot is chosen again.
@@ -169,6 +259,19 @@ Run playOnce(int level, int run, const Options& o) {
     result.score = scene->getScoreData().getScore();
     result.seconds = frame / 60.0;
     result.left = int(scene->getMainShootLayer()->countAllBalls());
+    if (const Boss* boss = scene->getBoss()) result.bossLeft = boss->getCurrentHP();
+    if (result.won) {
+        if (const SubChapterData* data = ChapterDataToJson::Instance()->getSubChapterData(level))
+            result.stars = GameScene::starsForScore(result.score, *data);
+    } else if (!result.ended) {
+        result.loss = Loss::Unfinished;
+    } else if (pulled) {
+        result.loss = Loss::PulledDown;
+    } else {
+        const BubbleSprite* lowest = scene->getMainShootLayer()->getLastBall();
+        const BubbleOrigins::Origin from = lowest ? origins.of(lowest) : BubbleOrigins::Map;
+        result.loss = from == BubbleOrigins::Shot ? Loss::OwnShot : from == BubbleOrigins::Spit ? Loss::Spit : Loss::Descent;
+    }
     PopLayerFactory::removeAllPopUp();
     director.reset();
     Clock::useSystemTime();
@@ -183,6 +286,98 @@ int percentile(std::vector<int> v, double p) {
 }
 
 int round500(int v) { return (v + 250) / 500 * 500; }
+int round500(double v) { return round500(int(v + 0.5)); }
+
+// Star thresholds from a person's won scores: two stars for the better 65 % of them, three for the
+// best 20 %, and three at least a quarter above two.
+constexpr double kTwoStarShare = 0.35;
+constexpr double kThreeOverTwo = 1.25;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct LevelFigures {
+    double winRate = 0;
+    double shots = 0, seconds = 0;  // medians of the won runs
+    double secondsPerShot = 0;      // over all runs
+    double starShare[4] = {0, 0, 0, 0};  // percent of the wins with 1, 2, 3 stars
+    double stars = 0;               // mean stars of the won runs
+    std::map<Loss, int> losses;
+};
+
+LevelFigures summarise(int /*level*/, const std::vector<Run>& runs) {
+    LevelFigures f;
+    std::vector<double> shots, seconds;
+    double allShots = 0, allSeconds = 0;
+    int wins = 0;
+    for (const Run& r : runs) {
+        allShots += r.shots;
+        allSeconds += r.seconds;
+        if (r.won) {
+            ++wins;
+            shots.push_back(r.shots);
+            seconds.push_back(r.seconds);
+            f.starShare[std::clamp(r.stars, 1, 3)] += 1;
+            f.stars += r.stars;
+        } else {
+            ++f.losses[r.loss];
+        }
+    }
+    f.winRate = runs.empty() ? 0 : 100.0 * wins / double(runs.size());
+    f.shots = median(shots);
+    f.seconds = median(seconds);
+    f.secondsPerShot = allShots > 0 ? allSeconds / allShots : 0;
+    for (int s = 1; s <= 3; ++s) f.starShare[s] = wins ? 100.0 * f.starShare[s] / wins : 0;
+    f.stars = wins ? f.stars / wins : 0;
+    return f;
+}
+
+// Per chapter (nine levels; the ninth is the boss): the key levels' mean and lowest win rates,
+// the boss's, shots and seconds, the stars of a first pass, the levels never three-starred.
+void printTables(const std::map<int, LevelFigures>& figures, const std::string& player) {
+    std::printf("\n%s model, by chapter:\n\n", player.c_str());
+    std::printf("| chapter | key levels won (mean) | lowest key level | boss won | shots (median of won) | seconds (median of won) "
+                "| stars a win | levels three-starred | losses: descent / own shot / spit / pulled down / unfinished |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::map<int, std::vector<std::pair<int, const LevelFigures*>>> chapters;
+    for (const auto& [level, f] : figures) chapters[(level - 1) / 9 + 1].push_back({level, &f});
+    for (const auto& [chapter, levels] : chapters) {
+        double keySum = 0, lowest = 101, stars = 0;
+        int keys = 0, lowestLevel = 0, threes = 0;
+        std::string boss = "-";
+        std::vector<double> shots, seconds;
+        std::map<Loss, int> losses;
+        for (const auto& [level, f] : levels) {
+            if (level % 9 == 0) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.0f %%", f->winRate);
+                boss = text;
+            } else {
+                keySum += f->winRate;
+                ++keys;
+                if (f->winRate < lowest) {
+                    lowest = f->winRate;
+                    lowestLevel = level;
+                }
+            }
+            if (f->winRate > 0) {
+                shots.push_back(f->shots);
+                seconds.push_back(f->seconds);
+            }
+            stars += f->stars;
+            threes += f->starShare[3] > 0;
+            for (const auto& [l, n] : f->losses) losses[l] += n;
+        }
+        std::printf("| %d | %.0f %% | %.0f %% (%d) | %s | %.0f | %.0f | %.1f | %d of %zu | %d / %d / %d / %d / %d |\n",
+                    chapter, keys ? keySum / keys : 0, keys ? lowest : 0, lowestLevel, boss.c_str(), median(shots),
+                    median(seconds), stars / double(levels.size()), threes, levels.size(), losses[Loss::Descent],
+                    losses[Loss::OwnShot], losses[Loss::Spit], losses[Loss::PulledDown], losses[Loss::Unfinished]);
+    }
+}
 
 }  // namespace
 
@@ -208,10 +403,18 @@ int main(int argc, char** argv) {
             o.stars = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--table") {
+            o.table = true;
+        } else if (a == "--player" && value) {
+            o.player = argv[++i];
+            if (o.player != "casual" && o.player != "skilled") {
+                std::fprintf(stderr, "autoplay: --player is casual or skilled, not %s\n", o.player.c_str());
+                return 2;
+            }
         } else {
             std::fprintf(stderr,
                          "usage: autoplay [--levels LIST] [--runs N] [--seed S] [--max-seconds T] [--step DEG] "
-                         "[--stars] [--quiet]\n");
+                         "[--stars] [--quiet] [--player casual|skilled] [--table]\n");
             return 2;
         }
     }
@@ -236,31 +439,51 @@ int main(int argc, char** argv) {
 
     int weak = 0;
     std::vector<std::string> starLines;
+    std::map<int, LevelFigures> figures;
     for (int level : o.levels) {
         std::vector<int> wonScores;
+        std::vector<Run> runs;
         int wins = 0, shots = 0;
         for (int r = 0; r < o.runs; ++r) {
             Run run = playOnce(level, r, o);
+            runs.push_back(run);
             shots += run.shots;
             if (run.won) {
                 ++wins;
                 wonScores.push_back(run.score);
             }
             if (!o.quiet) {
-                std::printf("level %d run %d: %s score %d shots %d time %.1f s, %d bubbles left\n", level, r,
+                std::printf("level %d run %d: %s score %d shots %d time %.1f s, %d bubbles left", level, r,
                             run.won ? "won" : run.ended ? "lost" : "unfinished", run.score, run.shots, run.seconds,
                             run.left);
+                if (!o.player.empty()) {
+                    if (run.won) std::printf(", %d stars", run.stars);
+                    else std::printf(", %s", lossName(run.loss));
+                    if (run.bossLeft > 0) std::printf(", boss at %d", run.bossLeft);
+                }
+                std::printf("\n");
             }
         }
         double rate = 100.0 * wins / o.runs;
         std::printf("level %d: won %d of %d (%.0f %%), median score %d, 80th percentile %d, %.1f shots a run\n", level,
                     wins, o.runs, rate, percentile(wonScores, 0.5), percentile(wonScores, 0.8),
                     double(shots) / o.runs);
+        if (!o.player.empty()) {
+            LevelFigures f = summarise(level, runs);
+            figures[level] = f;
+            std::printf("level %d (%s): won %.0f %%, won in %.0f shots and %.0f s (medians), %.1f s a shot, stars "
+                        "1/2/3 %.0f/%.0f/%.0f %% of wins, losses:",
+                        level, o.player.c_str(), f.winRate, f.shots, f.seconds, f.secondsPerShot, f.starShare[1],
+                        f.starShare[2], f.starShare[3]);
+            for (Loss l : kLosses) std::printf(" %s %d", lossName(l), f.losses[l]);
+            std::printf("\n");
+        }
         std::fflush(stdout);
         if (rate < 80.0) ++weak;
         if (!wonScores.empty()) {
-            int two = round500(percentile(wonScores, 0.5));
+            int two = round500(percentile(wonScores, o.player.empty() ? 0.5 : kTwoStarShare));
             int three = std::max(two + 500, round500(percentile(wonScores, 0.8)));
+            if (!o.player.empty()) three = std::max(three, round500(two * kThreeOverTwo));
             starLines.push_back("stars " + std::to_string(level) + " " + std::to_string(two) + " " +
                                 std::to_string(three));
         }
@@ -268,7 +491,13 @@ int main(int argc, char** argv) {
     if (o.stars) {
         for (const std::string& line : starLines) std::printf("%s\n", line.c_str());
     }
-    std::printf("autoplay: %d of %zu levels won in fewer than 80 %% of the runs\n", weak, o.levels.size());
+    if (o.table && !figures.empty()) printTables(figures, o.player);
+    if (!o.player.empty()) {
+        // A person is not held to the bot's 80 %.
+        weak = 0;
+    } else {
+        std::printf("autoplay: %d of %zu levels won in fewer than 80 %% of the runs\n", weak, o.levels.size());
+    }
     std::error_code error;
     fs::remove_all(pattern, error);
     TTF_Quit();
