@@ -130,9 +130,12 @@ void AlertDialog::setNeutralButton(const char* frameName, Callback<> callback) {
 }
 
 void AlertDialog::answer(Callback<> callback) {
+    if (!takeAnswer()) return;
+    retain();   // the callback may replace the scene this dialog is on
     // Taking the dialog down clears the stored callbacks: run a copy first.
     if (callback) callback();
     PopLayerFactory::removePopUp(this);
+    release();
 }
 
 void AlertDialog::positiveCallBackHandler(Ref*) { answer(positiveCallback); }

@@ -20,20 +20,32 @@ bool Dialog::onCreate() { return true; }
 
 void Dialog::onDestory() {
     closeCallback = {};
+    holds.clear();   // the screen beneath goes on, unless something else holds it
     unregisterEventListeners();
+}
+
+void Dialog::keepHold(Holds::Token hold) { holds.push_back(std::move(hold)); }
+
+bool Dialog::takeAnswer() {
+    if (answered) return false;
+    answered = true;
+    return true;
 }
 
 void Dialog::updateDisplay() {}
 void Dialog::registerEventListeners() {}
 void Dialog::unregisterEventListeners() {}
 
-void Dialog::clickAndCall(Callback<> callback) {
+bool Dialog::clickAndCall(Callback<> callback) {
+    if (!takeAnswer()) return false;
     GameAudioEngine::sharedEngine()->soundMenu1();
     callback();
+    return true;
 }
 
 void Dialog::closeCallBackHandler(Ref*) {
     // The callback runs first, so it may open another dialog or change the screen.
-    clickAndCall(closeCallback);
-    PopLayerFactory::removePopUp(this);
+    retain();   // the callback may replace the scene this dialog is on
+    if (clickAndCall(closeCallback)) PopLayerFactory::removePopUp(this);
+    release();
 }

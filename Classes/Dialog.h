@@ -3,7 +3,15 @@
 // above the current screen; it is never added to a scene directly. Subclasses build their
 // content in onCreate, lay out what setters configured in updateDisplay, and stop their timers
 // and drop their callbacks in unregisterEventListeners.
+//
+// A dialog answers once: the first of its buttons that acts takes the dialog's one answer, and
+// every later tap, on the same button or another, does nothing, until the dialog is gone (its
+// effect usually takes a while: a scene change, a life flying off). Buttons that only change a
+// setting (switches, pickers) do not answer.
+#include <vector>
+
 #include "engine/base/Callback.h"
+#include "engine/base/Holds.h"
 #include "engine/scene/Layer.h"
 
 class Session;
@@ -29,12 +37,20 @@ public:
     }
     const Callback<>& getCloseCallFunc() const { return closeCallback; }
 
+    // Keeps `hold` (say, on the level beneath) until the dialog is taken down or destroyed.
+    void keepHold(Holds::Token hold);
+    // Takes the dialog's one answer: true the first time, false ever after (a second tap).
+    bool takeAnswer();
+    bool hasAnswered() const { return answered; }
+
 protected:
     Dialog() = default;
-    // A button's answer: the menu click, then the callback. It runs from a copy, so the
-    // callback may take this dialog down.
-    static void clickAndCall(Callback<> callback);
+    // A button's answer, once (see takeAnswer): the menu click, then the callback. It runs
+    // from a copy, so the callback may take this dialog down. False when already answered.
+    bool clickAndCall(Callback<> callback);
 
     Session* session = nullptr;   // the process-wide session (not owned): screen size
     Callback<> closeCallback;     // receiver and member function of the close button
+    bool answered = false;
+    std::vector<Holds::Token> holds;   // released when the dialog is taken down
 };

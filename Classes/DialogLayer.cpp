@@ -1,5 +1,7 @@
 #include "DialogLayer.h"
 
+#include "engine/base/Director.h"
+
 DialogLayer* DialogLayer::create(Color4 color, float width, float height) {
     auto* layer = new DialogLayer;
     if (!layer->initWithColor(color, width, height)) {
@@ -12,6 +14,8 @@ DialogLayer* DialogLayer::create(Color4 color, float width, float height) {
     layer->autorelease();
     return layer;
 }
+
+DialogLayer::~DialogLayer() { Director::instance().touchDispatcher().popModalRoot(this); }
 
 bool DialogLayer::touchBegan(const Touch&) { return true; }
 void DialogLayer::touchMoved(const Touch&) {}

@@ -35,7 +35,7 @@ bool ExitDialog::onCreate() {
     Scene* running = Director::instance().runningScene();
     if (!running) return false;
     if (GameScene* level = dynamic_cast<GameScene*>(running)) {
-        level->pause();
+        keepHold(level->holdPlay("exit question"));
     } else if (!dynamic_cast<HomeScene*>(running) && !dynamic_cast<ChapterScene*>(running) &&
                !dynamic_cast<LotteryScene*>(running)) {
         return false;
@@ -79,7 +79,9 @@ bool ExitDialog::onCreate() {
     return true;
 }
 
-void ExitDialog::okCallBackHandler(Ref*) { exit(); }
+void ExitDialog::okCallBackHandler(Ref*) {
+    if (takeAnswer()) exit();
+}
 
 void ExitDialog::exit() {
     CThread::Sleep(kExitWaitMs);
@@ -88,10 +90,9 @@ void ExitDialog::exit() {
     Director::instance().end();
 }
 
+// Only the question's own hold on a level goes: a pause dialog or a prompt beneath still holds it.
 void ExitDialog::cancelCallBackHandler(Ref*) {
-    Scene* running = Director::instance().runningScene();
-    if (!running) return;
-    if (GameScene* level = dynamic_cast<GameScene*>(running)) level->resume();
+    if (!takeAnswer()) return;
     s_openExitDialog = nullptr;
     PopLayerFactory::removePopUp(this);
 }

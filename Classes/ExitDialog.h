@@ -2,7 +2,8 @@
 // The question the device's back key asks: a black screen with OK and cancel. It appears over
 // the home map, the level grid, the lottery and a level (which it pauses), never over the
 // splash; at most one is on screen. OK waits a moment, ends the analytics session and the
-// engine; cancel takes it away and lets a paused level go on.
+// engine; cancel takes it away, and the level goes on unless something else (a pause dialog, a
+// prompt) still holds it. The dialog answers once.
 #include "Dialog.h"
 
 class Menu;

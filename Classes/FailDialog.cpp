@@ -49,6 +49,7 @@ bool FailDialog::onCreate() {
 void FailDialog::unregisterEventListeners() {}
 
 void FailDialog::homeCallBackHandler(Ref*) {
+    if (!takeAnswer()) return;
     Callback<> callback = homeCallback;
     retain();   // the callback may replace the scene this dialog is on
     callback();
@@ -57,10 +58,8 @@ void FailDialog::homeCallBackHandler(Ref*) {
 }
 
 void FailDialog::propCallBackHandler(Ref*) {
-    if (actionMenu) {
-        if (!actionMenu->isEnabled()) return;
-        actionMenu->setEnabled(false);
-    }
+    if (!takeAnswer()) return;
+    if (actionMenu) actionMenu->setEnabled(false);
     Callback<> callback = propCallback;
     callback();
 }

@@ -101,22 +101,18 @@ Vec2 GameMarkLayer::getGoldIconPostion() const {
 
 void GameMarkLayer::pauseCallBack(Ref*) {
     if (pauseDialog && PopLayerFactory::isPopUp(pauseDialog)) return;
-    GameAudioEngine::sharedEngine()->soundMenu1();
     GameScene* game = scene();
-    if (game) game->pause();
+    if (game && game->isDecided()) return;   // a won or lost level has nothing to pause
+    GameAudioEngine::sharedEngine()->soundMenu1();
     PauseDialog* dialog = PauseDialog::create();
     if (!dialog) return;
+    if (game) dialog->keepHold(game->holdPlay("pause dialog"));
     assignRetained(pauseDialog, dialog);
     dialog->setPercent(game ? game->getCompletePercent() : 0);
-    dialog->setCloseCallFunc(this, &GameMarkLayer::pauseCloseBack);
     dialog->setHomeCallFunc(this, &GameMarkLayer::homeCallBack);
     dialog->setRestartCallFunc(this, &GameMarkLayer::restartCallBack);
     PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeSlideDown, true, 0.5f,
                               PopLayerFactory::kDefaultTouchPriority);
-}
-
-void GameMarkLayer::pauseCloseBack() {
-    if (GameScene* game = scene()) game->resume();
 }
 
 void GameMarkLayer::homeCallBack() { leaveQuestion(kHomeQuestion); }
@@ -126,8 +122,9 @@ void GameMarkLayer::restartCallBack() { leaveQuestion(kRestartQuestion); }
 void GameMarkLayer::leaveQuestion(int tag) {
     Analytics::instance().levelFail(std::to_string(gameState_->getSelectedSmallLevel()));
     if (GameScene* game = scene()) game->sendMaxgateStatistics(game->getCompletePercent());
-    if (pauseDialog) PopLayerFactory::removePopUp(pauseDialog);
+    // The question holds the level before the pause dialog lets go of it.
     popUpExitDialog(tag);
+    if (pauseDialog) PopLayerFactory::removePopUp(pauseDialog);
 }
 
 void GameMarkLayer::popUpExitDialog(int tag) {
@@ -139,7 +136,7 @@ void GameMarkLayer::popUpExitDialog(int tag) {
     dialog->setBackground(kQuestionBackground);
     dialog->setMessage("xin_wxts.png", "prompt_exit_to_home.png");
     dialog->setPositiveButton("quit.png", this, &GameMarkLayer::exitCallBackHandler);
-    dialog->setCloseCallFunc(this, &GameMarkLayer::pauseCloseBack);
+    if (GameScene* game = scene()) dialog->keepHold(game->holdPlay("leave question"));
     PopLayerFactory::addPopUp(this, dialog, PopLayerFactory::ModeScaleIn, true, 0.5f,
                               PopLayerFactory::kDefaultTouchPriority);
 }

@@ -28,7 +28,6 @@ public:
     Vec2 getGoldIconPostion() const;
 
     void pauseCallBack(Ref* sender);   // the pause button
-    void pauseCloseBack();             // the game goes on
     void homeCallBack();               // from the pause dialog
     void restartCallBack();
     void popUpExitDialog(int tag);

@@ -106,7 +106,7 @@ void GameScene::initLayers() {
 void GameScene::start() { startFlow(); }
 
 void GameScene::scheduleTime(float) {
-    if (isEnd_ || isPause_) return;
+    if (isEnd_) return;
     if (!isReady_) {
         readyStep();
         return;
@@ -174,7 +174,7 @@ bool GameScene::isTouchShootPad(Vec2 p) const {
 
 void GameScene::shootTo(Vec2 p) {
     // Once the goal is taken (a beaten boss's win is on its way) there is nothing left to shoot at.
-    if (isShoot_ || isPause_ || isEnd_ || isPass_ || !loadedBubble_) return;
+    if (isShoot_ || isHeld() || isDecided() || !loadedBubble_) return;
     float angle = getAngle(shootStart_.x, shootStart_.y, p.x, p.y);
     if (!(angle >= kMinShotAngle && angle <= kMaxShotAngle)) return;
     extraSpeed_ = BubbleTypeUtil::isSteel(loadedBubble_->bubbleType) ? kSteelExtraSpeed : 0.0f;

@@ -14,6 +14,7 @@
 #include "RateGenerator.h"
 #include "Score.h"
 #include "ScoreType.h"
+#include "engine/base/Holds.h"
 #include "engine/input/Touch.h"
 
 class AlertDialog;
@@ -46,7 +47,10 @@ public:
     virtual float getBorderWidth() const { return borderWidth_; }
     virtual bool getIsReady() const { return isReady_; }
     virtual bool getIsFalling() const { return isFalling_; }
-    virtual bool getIsPause() const { return isPause_; }
+    // The level is held (a dialog, the boss's entrance): nothing in it moves (Node::holds).
+    virtual bool getIsPause() const { return isHeld(); }
+    // A decided level (won or lost) takes no more shots, props, pauses or prompts.
+    bool isDecided() const { return isEnd_ || isPass_; }
     virtual bool getIsStop() const { return isStop_; }
     virtual bool getIsEnd() const { return isEnd_; }
     virtual bool getIsPass() const { return isPass_; }
@@ -177,9 +181,10 @@ public:
     static int starsForScore(int score, const SubChapterData& level);
     // 100 minus the rounded-up share of bubbles left, clamped to 0..100.
     static int completePercent(unsigned current, unsigned total);
-    virtual void pause();
-    virtual void resume();
-    void resumeCallBack() { resume(); }
+    // Holds the level for `why` until the token is released (a dialog keeps it: keepHold).
+    // While any hold is held no timer, update or action of the level runs: the descent, the
+    // fail test, the ice's thaw, the boss's spits and skills, the bursts all wait.
+    [[nodiscard]] Holds::Token holdPlay(const char* why);
     int getCompletePercent() const;
     // The level has ended; the results follow 1.5 s later.
     void end();
@@ -311,7 +316,6 @@ protected:
     bool isReady_ = false;
     bool isFalling_ = false;
     bool fallingBeforeGuide_ = false;   // the descent as it was when the showing guide stopped it
-    bool isPause_ = false;
     bool isStop_ = false;
     bool isEnd_ = false;
     bool isPass_ = false;
@@ -370,4 +374,5 @@ protected:
 
     // Prompts.
     AlertDialog* promptDialog_ = nullptr;             // retained: the last prompt shown
+    Holds::Token bossEntrance_;                       // held while the boss's entrance plays
 };

@@ -100,7 +100,7 @@ void GameScene::releaseFlowDialogs() {
 }
 
 void GameScene::initFlowProperties() {
-    isReady_ = isFalling_ = isPause_ = isStop_ = isEnd_ = isPass_ = false;
+    isReady_ = isFalling_ = isStop_ = isEnd_ = isPass_ = false;
     dropControl_ = speedLocked_ = isIce_ = false;
     releaseFlowDialogs();
     baseSpeed_ = baseSpeedFor(levelId_, ChapterDataToJson::Instance()->getLastSmallID());
@@ -207,7 +207,6 @@ void GameScene::checkWarn() {
         jumpLayer_->showPropLight();
         // A shot still flying may yet clear the way.
         if (failMarkLine_ >= y && !isShoot_) {
-            isPause_ = true;
             isEnd_ = true;
             if (isIce_) scheduleIceTime(0);
             gameOver();
@@ -238,13 +237,11 @@ void GameScene::musicAfterResult(float) { audio()->musicEnterGame(); }
 // ---------------------------------------------------------------------------------------------
 // Pause, end
 
-void GameScene::pause() {
-    isPause_ = true;
+Holds::Token GameScene::holdPlay(const char* why) {
     backgroundLayer_->stopWarnAnimation();
     jumpLayer_->stopAllRotateProps();
+    return holds().hold(why);
 }
-
-void GameScene::resume() { isPause_ = false; }
 
 void GameScene::end() {
     isEnd_ = true;

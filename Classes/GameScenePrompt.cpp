@@ -76,7 +76,7 @@ void GameScene::keyDeal(BubbleSprite* bubble) {
 // Picture prompts
 
 void GameScene::promptNewBall() {
-    if (isPause_ || isPass_ || isEnd_) return;
+    if (isHeld() || isDecided()) return;
     PromptData& data = prompts();
     const int line = mainLayer_->getCurrentShowLine();
     if (!data.promptProps.empty() && line != -1) {
@@ -103,7 +103,7 @@ void GameScene::promptNewBall() {
 }
 
 void GameScene::promptShootBall() {
-    if (isPause_ || isPass_ || isEnd_ || !loadedBubble_) return;
+    if (isHeld() || isDecided() || !loadedBubble_) return;
     std::vector<PromptShootBallData>& list = prompts().promptShootBalls;
     const int kind = int(loadedBubble_->getBubbleType());
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -116,8 +116,9 @@ void GameScene::promptShootBall() {
 }
 
 void GameScene::showPromptDialog(int kind, int id, bool) {
-    pause();
+    if (isDecided()) return;   // nothing is prompted over a won or lost board
     if (AlertDialog* dialog = AlertDialog::create()) {
+        dialog->keepHold(holdPlay("prompt"));
         char content[32], icon[32];
         std::snprintf(content, sizeof content, "prompt_%d.png", id);
         std::snprintf(icon, sizeof icon, "%d.png", kind);
@@ -137,7 +138,7 @@ void GameScene::showPromptDialog(int kind, int id, bool) {
     WriteData::instance()->addPrompt(id, true);
 }
 
-void GameScene::promptCallBack() { resumeCallBack(); }
+void GameScene::promptCallBack() {}   // the dialog's hold goes with it
 
 AlertDialog* GameScene::getPromptDialog() const {
     return promptDialog_ && PopLayerFactory::isPopUp(promptDialog_) ? promptDialog_ : nullptr;

@@ -6,6 +6,7 @@
 #include "DialogLayer.h"
 #include "Session.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 
 std::vector<Dialog*> PopLayerFactory::_dialogs;
 
@@ -37,6 +38,8 @@ void PopLayerFactory::addPopUp(Node* host, Dialog* dialog, int mode, bool modal,
         host->addChild(layer, kPlainZOrder, kPlainTag);
     }
     layer->setTouchPriority(touchPriority);
+    layer->setKeepsRunning(true);
+    if (modal) Director::instance().touchDispatcher().pushModalRoot(layer);
     // Centred by its anchor, so that it covers the screen exactly.
     layer->setPositionsByCorner(false);
     layer->setAnchorPoint({0.5f, 0.5f});
@@ -71,6 +74,7 @@ void PopLayerFactory::removePopUp(Dialog* dialog, int) {
     it = std::find(_dialogs.begin(), _dialogs.end(), dialog);
     if (it != _dialogs.end()) _dialogs.erase(it);
     if (Node* layer = dialog->parent()) {
+        Director::instance().touchDispatcher().popModalRoot(layer);
         // Usually called from one of the dialog's own buttons, in the middle of a touch: the
         // host layer (with the dialog and its menus) stays alive until the end of the frame.
         layer->retain();

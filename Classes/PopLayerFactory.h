@@ -2,6 +2,12 @@
 // Shows and removes dialogs. A dialog goes onto a full-screen host layer above the screen it was
 // opened from (darkened and touch-blocking when modal), plays its entrance animation, and is
 // listed as open until it is taken down again.
+//
+// Who has the screen: the host of the top-most modal dialog is the touch dispatcher's modal
+// root, so it alone receives new touches (its own buttons keep their priorities among
+// themselves); nothing beneath it, another dialog's buttons included, reacts. Every host keeps
+// running while the screen beneath is held (see Node::holds), so a dialog over a paused level
+// still animates and counts.
 #include <vector>
 
 class Dialog;

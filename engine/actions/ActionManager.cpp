@@ -131,6 +131,7 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i];
         if (entry->dead || entry->paused) continue;
+        if (entry->target && !entry->target->canProcess()) continue;   // held: time stands
         std::size_t n = entry->actions.size();
         for (std::size_t j = 0; j < n && !entry->dead; ++j) {
             Action* action = entry->actions[j];

@@ -233,6 +233,7 @@ void Director::reset() {
     scheduler_.unscheduleAll();
     scheduler_.setTimeScale(1);
     touches_.removeAllHandlers();
+    touches_.clearModalRoots();
     touches_.setEnabled(true);
     queued_.clear();
     hooks_.clear();

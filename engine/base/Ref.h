@@ -15,6 +15,9 @@ public:
     void release();                   // one owner less; deletes the object at zero
     Ref* autorelease();               // release once when the pool is next drained
     unsigned referenceCount() const { return count_; }
+    // Whether the clock runs for this object now; the scheduler and the action manager skip
+    // (and do not advance) the timers, updates and actions of an object that answers false.
+    virtual bool canProcess() const { return true; }
 
 private:
     unsigned count_ = 1;

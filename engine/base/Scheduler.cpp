@@ -205,6 +205,7 @@ void Scheduler::tick(float dt) {
     std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (updates_[i].dead || updates_[i].paused) continue;
+        if (updates_[i].target && !updates_[i].target->canProcess()) continue;
         Callback<float> cb = updates_[i].update;
         Ref* target = updates_[i].target;
         if (target) target->retain();
@@ -214,6 +215,7 @@ void Scheduler::tick(float dt) {
     count = timers_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (timers_[i].dead || timers_[i].paused) continue;
+        if (timers_[i].target && !timers_[i].target->canProcess()) continue;   // held: time stands
         runTimer(i, dt);
     }
     ticking_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
 
 void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows) {
     if (!handler) return;
@@ -55,6 +56,30 @@ int TouchDispatcher::priorityOf(const TouchHandler* handler) const {
     return 0;
 }
 
+void TouchDispatcher::pushModalRoot(const Node* root) {
+    if (!root) return;
+    popModalRoot(root);
+    modalRoots_.push_back(root);
+}
+
+void TouchDispatcher::popModalRoot(const Node* root) {
+    modalRoots_.erase(std::remove(modalRoots_.begin(), modalRoots_.end(), root), modalRoots_.end());
+}
+
+const Node* TouchDispatcher::modalRoot() const {
+    for (auto it = modalRoots_.rbegin(); it != modalRoots_.rend(); ++it)
+        if ((*it)->isRunning()) return *it;
+    return nullptr;
+}
+
+bool TouchDispatcher::offered(TouchHandler* handler, const Node* root) const {
+    if (!root) return true;
+    const auto* node = dynamic_cast<const Node*>(handler);
+    for (; node; node = node->parent())
+        if (node == root) return true;
+    return false;
+}
+
 void TouchDispatcher::sortIfNeeded() {
     if (!unsorted_ || dispatching_) return;
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
@@ -77,6 +102,7 @@ void TouchDispatcher::compact() {
 void TouchDispatcher::dispatch(TouchPhase phase, Vec2 location, int id) {
     sortIfNeeded();
     Touch touch;
+    const Node* root = phase == TouchPhase::Began ? modalRoot() : nullptr;
     auto known = touches_.find(id);
     if (phase == TouchPhase::Began) {
         if (!enabled_) return;
@@ -97,6 +123,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, Vec2 location, int id) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].dead) continue;
         TouchHandler* handler = entries_[i].handler;
+        if (root && !offered(handler, root)) continue;
         // A handler that is also a reference-counted object (a layer, a menu) stays alive until
         // its call returns, even if it removes itself from the scene.
         Ref* owner = dynamic_cast<Ref*>(handler);

@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Director.h"
+#include "engine/base/Holds.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -216,6 +217,21 @@ bool Node::isScheduled(Callback<float> callback) const {
     return scheduler().isScheduled(callback, const_cast<Node*>(this));
 }
 void Node::unscheduleAll() { scheduler().unscheduleAllFor(this); }
+
+Holds& Node::holds() {
+    if (!holds_) holds_ = std::make_unique<Holds>();
+    return *holds_;
+}
+
+bool Node::isHeld() const { return holds_ && holds_->held(); }
+
+bool Node::canProcess() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n->holds_ && n->holds_->held()) return false;
+        if (n->keepsRunning_) return true;
+    }
+    return true;
+}
 
 void Node::pause() {
     paused_ = true;

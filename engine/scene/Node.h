@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph's element. Positions are in the parent's space (points), angles in degrees
 // (rotation clockwise), opacity 0-255. A node holds a reference to each child.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 
 class Action;
+class Holds;
 class Renderer;
 
 class Node : public Ref {
@@ -119,6 +121,15 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // Counted reasons that stand this node's whole subtree still: while any is held, no timer,
+    // update or action of the node or of a node beneath it advances, except beneath a node that
+    // keeps running (a dialog's host above a held screen). Made on first use.
+    Holds& holds();
+    bool isHeld() const;                 // a hold is held on this node itself
+    void setKeepsRunning(bool keeps) { keepsRunning_ = keeps; }
+    bool keepsRunning() const { return keepsRunning_; }
+    // False while this node or an ancestor (up to the nearest node that keeps running) is held.
+    bool canProcess() const override;
 
     // --- actions ---
     Action* runAction(Action* action);
@@ -150,6 +161,8 @@ protected:
     bool running_ = false;
     bool paused_ = false;
     bool cascadeOpacity_ = false;
+    bool keepsRunning_ = false;
+    std::unique_ptr<Holds> holds_;
     unsigned char opacity_ = 255;
     Color3 color_;
     int tag_ = kNoTag;

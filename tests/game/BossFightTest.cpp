@@ -1,4 +1,6 @@
 #include "BossScene.h"
+#include "GameMarkLayer.h"
+#include "PauseDialog.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressBar.h"
 
@@ -168,7 +170,7 @@ TEST_F(BossScene, ThreeHitsBeatABossOfThreeWithPassiveAndMoneyBatches) {
     EXPECT_TRUE(scene->getIsEnd());
 }
 
-TEST_F(BossScene, PeriodicSpitsWaitWhileThePauseLetsTheGreatSkillFallDue) {
+TEST_F(BossScene, PeriodicSpitsAndTheGreatSkillWaitWhileTheLevelIsHeld) {
     boss().hp = 5;
     boss().spitBallIntervalTime = 1;
     boss().rateBalls = {{4, 100}};
@@ -186,13 +188,16 @@ TEST_F(BossScene, PeriodicSpitsWaitWhileThePauseLetsTheGreatSkillFallDue) {
     }
 
     scene->getBoss()->startGreatSkill();
-    scene->pause();
+    Holds::Token hold = scene->holdPlay("test");
     seconds(3);
-    EXPECT_EQ(countKind(BubbleBasic4), 1);   // three periodic spits skipped
-    EXPECT_EQ(countKind(BubbleBasic6), 1);   // the great skill came anyway
-    scene->resume();
+    EXPECT_EQ(countKind(BubbleBasic4), 1);   // no periodic spit
+    EXPECT_EQ(countKind(BubbleBasic6), 0);   // nor the great skill: the boss's clock stands too
+    hold.release();
+    seconds(1.05f);
+    EXPECT_EQ(countKind(BubbleBasic4), 2);   // its time goes on from where it stood
+    EXPECT_EQ(countKind(BubbleBasic6), 0);
     seconds(1);
-    EXPECT_EQ(countKind(BubbleBasic4), 2);
+    EXPECT_EQ(countKind(BubbleBasic6), 1);   // two seconds of play after the skill began
 }
 
 TEST_F(BossScene, GreatSkillsFollowTheEntranceInListOrderThroughColumnsFourToEight) {
@@ -229,4 +234,45 @@ TEST_F(BossScene, GreatSkillsFollowTheEntranceInListOrderThroughColumnsFourToEig
     EXPECT_EQ(boss().greatSkills.size(), 2u);
     scene->checkBossEntry();                 // the entrance happens once
     EXPECT_FALSE(scene->getIsPause());
+}
+
+// The entrance and the pause dialog each hold the level for themselves: whichever lets go first,
+// the level waits for the other.
+TEST_F(BossScene, TheEntranceAndThePauseDialogHoldTheLevelEachForItself) {
+    for (bool playDuringEntrance : {false, true}) {
+        SCOPED_TRACE(playDuringEntrance ? "play pressed during the entrance" : "play pressed after it");
+        if (playDuringEntrance) {   // a fresh scene
+            TearDown();
+            SetUp();
+        }
+        boss().hp = 5;
+        boss().spitBallIntervalTime = 1000;
+        boss().greatSkills = {{10, 3, {2}}};
+        makeBoard({". . . 3 101 . . . ."});
+        scene->startupBoss();
+        const float y = scene->getBoss()->convertToWorldSpace().y;
+        board->setPosition(0, Session::sharedSession()->getScreenHeight() - 70 - y - 1);
+        scene->checkBossEntry();
+        ASSERT_TRUE(scene->getIsBossEnter());
+        seconds(0.5f);
+        scene->getMarkLayer()->pauseCallBack(nullptr);   // the pause button during the entrance
+        PauseDialog* dialog = scene->getMarkLayer()->getPauseDialog();
+        ASSERT_NE(dialog, nullptr);
+        if (playDuringEntrance) {
+            dialog->closeCallBackHandler(nullptr);
+            EXPECT_EQ(scene->holds().reasons(), (std::vector<std::string>{"boss entrance"}));
+            seconds(1.0f);
+            EXPECT_TRUE(scene->getIsPause()) << "play waits for the entrance";
+            seconds(0.6f);
+            EXPECT_FALSE(scene->getIsPause());
+            continue;
+        }
+        seconds(2.0f);
+        EXPECT_EQ(scene->holds().reasons(), (std::vector<std::string>{"pause dialog"}))
+            << "the entrance has ended, the level stays paused";
+        seconds(12.0f);
+        EXPECT_EQ(countKind(BubbleBasic2), 0) << "no great skill under the pause dialog";
+        dialog->closeCallBackHandler(nullptr);
+        EXPECT_FALSE(scene->getIsPause());
+    }
 }

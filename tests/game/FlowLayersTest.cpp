@@ -164,7 +164,7 @@ struct Taps : Ref {
 };
 }  // namespace
 
-TEST_F(LevelScene, FailDialogMainButtonAnswersOneTap) {
+TEST_F(LevelScene, FailDialogAnswersOneTapOfEitherButton) {
     startLevel();
     Taps taps;
     FailDialog* dialog = FailDialog::create();
@@ -174,11 +174,21 @@ TEST_F(LevelScene, FailDialogMainButtonAnswersOneTap) {
     PopLayerFactory::addPopUp(scene, dialog);
     dialog->propCallBackHandler(nullptr);
     dialog->propCallBackHandler(nullptr);
-    EXPECT_EQ(taps.prop, 1);
-    EXPECT_FALSE(dialog->getActionMenu()->isEnabled());
     dialog->homeCallBackHandler(nullptr);
+    EXPECT_EQ(taps.prop, 1);
+    EXPECT_EQ(taps.home, 0) << "the boosters are on their way: the close button does nothing more";
+    EXPECT_FALSE(dialog->getActionMenu()->isEnabled());
+
+    FailDialog* second = FailDialog::create();
+    ASSERT_NE(second, nullptr);
+    second->setPropCallFunc(&taps, &Taps::onProp);
+    second->setHomeCallFunc(&taps, &Taps::onHome);
+    PopLayerFactory::addPopUp(scene, second);
+    second->homeCallBackHandler(nullptr);
+    second->propCallBackHandler(nullptr);
     EXPECT_EQ(taps.home, 1);
-    EXPECT_FALSE(PopLayerFactory::isPopUp(dialog)) << "the close button takes the dialog down";
+    EXPECT_EQ(taps.prop, 1);
+    EXPECT_FALSE(PopLayerFactory::isPopUp(second)) << "the close button takes the dialog down";
 }
 
 TEST_F(LevelScene, SuccessBannerOfTheLastLevelAndAPlayWithoutStars) {

@@ -124,7 +124,7 @@ TEST_F(LevelScene, TheLevelIsLostAtTheFailLineOnlyWhenNoShotFlies) {
 
     ASSERT_TRUE(runUntil([this] { return scene->getIsEnd(); }, 300));
     EXPECT_FALSE(scene->getIsShoot());
-    EXPECT_TRUE(scene->getIsPause());
+    EXPECT_FALSE(scene->getIsPause()) << "a lost level is over, not held: its result still plays";
     EXPECT_FALSE(scene->getIsPass());
     EXPECT_FALSE(scene->getBackgroundLayer()->isWarning());
     EXPECT_EQ(scene->getPropsBar()->getRotatingCount(), 0u);
