@@ -71,10 +71,9 @@ bool GameMarkLayer::init() {
     place(titleSprite, Sprite::createWithFrameName("bgdf.png"), {t.width - 130, t.height / 2 + 18});
     scoreLabel = NumberLabelSprite::create(digitBackground(), "score_%d.png", -1, 0);
     place(titleSprite, scoreLabel, {t.width - 127, t.height / 2 - 8});
-    place(titleSprite,
-          Util::createMenuByFrameName("pauseBtn.png", "pauseBtn.png", makeCallback(this, &GameMarkLayer::pauseCallBack),
-                                      kPauseButtonPriority),
-          {t.width - 30, t.height / 2 + 8});
+    pauseMenu = Util::createMenuByFrameName("pauseBtn.png", "pauseBtn.png", makeCallback(this, &GameMarkLayer::pauseCallBack),
+                                            kPauseButtonPriority);
+    place(titleSprite, pauseMenu, {t.width - 30, t.height / 2 + 8});
     return true;
 }
 
@@ -91,6 +90,11 @@ void GameMarkLayer::changeScoreLabel(int n) {
 }
 void GameMarkLayer::setMaxScoreLabel(int n) {
     if (bestScoreLabel) bestScoreLabel->setValue(n);
+}
+
+Vec2 GameMarkLayer::getPauseButtonPosition() const {
+    if (!pauseMenu || pauseMenu->children().empty()) return {};
+    return pauseMenu->convertToWorldSpace(pauseMenu->children().front()->position());
 }
 
 Vec2 GameMarkLayer::getGoldIconPostion() const {

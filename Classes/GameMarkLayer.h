@@ -6,6 +6,7 @@
 
 class AlertDialog;
 class GameScene;
+class Menu;
 class NumberLabelSprite;
 class PauseDialog;
 class Sprite;
@@ -26,6 +27,8 @@ public:
     void setMaxScoreLabel(int n);
     // World position of the gold icon, where flying gold ends.
     Vec2 getGoldIconPostion() const;
+    // World position of the pause button (the keyboard's and controller's pause taps it).
+    Vec2 getPauseButtonPosition() const;
 
     void pauseCallBack(Ref* sender);   // the pause button
     void homeCallBack();               // from the pause dialog
@@ -53,6 +56,7 @@ protected:
     NumberLabelSprite* scoreLabel = nullptr;
     NumberLabelSprite* bestScoreLabel = nullptr;
     NumberLabelSprite* levelLabel = nullptr;
+    Menu* pauseMenu = nullptr;
     PauseDialog* pauseDialog = nullptr;          // retained: the last one built
     AlertDialog* exitDialog = nullptr;           // retained: the last one built
 };

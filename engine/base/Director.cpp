@@ -27,6 +27,11 @@ void Director::setWindowSize(Size pixels) {
     recompute();
 }
 
+void Director::resizeKeepingDesign(Size pixels, float scale) {
+    windowSize_ = pixels;
+    if (scale > 0) scale_ = scale;
+}
+
 void Director::setDesignWidth(float width) {
     if (width <= 0) return;
     designWidth_ = width;

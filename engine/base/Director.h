@@ -25,6 +25,9 @@ public:
 
     // --- screen ---
     void setWindowSize(Size pixels);              // the window or device screen, pixels
+    // The window took another size while the design stays as it was (the host scales it into
+    // the window with bars): pixels per point follow the window, the design size does not.
+    void resizeKeepingDesign(Size pixels, float scale);
     Size windowSize() const { return windowSize_; }
     // Fixed-width fit: scale = window width / design width, design height = window height / scale.
     void setDesignWidth(float width);

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/base/Application.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/Viewport.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 std::function<void()>& exitRequest() {
@@ -89,7 +92,8 @@ public:
     }
 
     // Follows the window's size: the software picture's size, viewport, renderer mapping,
-    // director sizes.
+    // director sizes. The first call sets the design size (the fixed-width fit of the window);
+    // later ones keep it and scale it into the window's new shape.
     void layout() {
         if (!sdl_) {
             SDL_Surface* pixels = SDL_GetWindowSurface(window_);
@@ -103,10 +107,31 @@ public:
                 }
             }
         }
-        viewport_ = Viewport::fit(renderer_->outputWidth(), renderer_->outputHeight());
+        Director& director = Director::instance();
+        if (!designSet_) {
+            viewport_ = Viewport::fit(renderer_->outputWidth(), renderer_->outputHeight());
+            director.setWindowSize(Size(float(viewport_.width), float(viewport_.height)));
+            designSet_ = true;
+        } else {
+            viewport_ = Viewport::fitDesign(renderer_->outputWidth(), renderer_->outputHeight(), director.designSize());
+            director.resizeKeepingDesign(Size(float(viewport_.width), float(viewport_.height)), viewport_.scale);
+        }
         renderer_->setViewport(SDL_Rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height}, viewport_.scale);
-        Director::instance().setWindowSize(Size(float(viewport_.width), float(viewport_.height)));
     }
+
+    // F11, Alt+Enter: the whole desktop, or back to the window it was.
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            logLine("fullscreen: %s", SDL_GetError());
+        layout();
+    }
+
+    bool minimised() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
+    // Draws the scene as it stands, without a frame (the window was uncovered or resized while
+    // no frames run).
+    void repaint() { Director::instance().drawScene(); }
 
     // Window coordinates (points) to design coordinates.
     bool toDesign(int x, int y, Vec2& design) const {
@@ -188,13 +213,47 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     Viewport viewport_;
+    bool designSet_ = false;
 };
 
 constexpr int kSettleFrames = 60;
+constexpr float kStickDeadZone = 0.25f;   // share of a stick's travel that turns nothing
+constexpr Uint32 kBackgroundNap = 50;     // ms between looks at the queue where SDL cannot wait
+
+// Game controllers as they come and go; each one's stick turns the aim like the arrow keys.
+class Controllers {
+public:
+    Controllers() { ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+    ~Controllers() {
+        for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+        if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    void added(int deviceIndex) {
+        if (!ready_) return;
+        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+            pads_.push_back(pad);
+            logLine("controller: %s", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "(no name)");
+        }
+    }
+    void removed(SDL_JoystickID id) {
+        for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+            SDL_GameControllerClose(*it);
+            pads_.erase(it);
+            return;
+        }
+    }
+    bool any() const { return !pads_.empty(); }
+
+private:
+    bool ready_ = false;
+    std::vector<SDL_GameController*> pads_;
+};
 
 int runWindow(Application& app, const DesktopOptions& options) {
     Window window;
     if (!window.open(options)) return 1;
+    Controllers controllers;
     if (!options.mute) AudioService::instance().openDevice();
     Director& director = Director::instance();
     director.setRenderer(window.renderer());
@@ -233,64 +292,161 @@ int runWindow(Application& app, const DesktopOptions& options) {
         director.queueTouch(phase, at);
         if (options.touchSeen) options.touchSeen(phase, at);
     };
+    auto control = [&](Control which, float amount) {
+        if (options.control) options.control(which, amount);
+    };
+    auto back = [&] {
+        if (options.backSeen) options.backSeen();
+        DesktopHost::raiseExitRequest();
+    };
     auto background = [&](bool away) {
         if (away == inBackground) return;
         inBackground = away;
         if (away) {
             if (touching) queueTouch(TouchPhase::Cancelled, Vec2());
             touching = false;
+            control(Control::Left, 0);   // keys let go while away are not seen
+            control(Control::Right, 0);
             app.enteredBackground();
         } else {
             app.enteringForeground();
+            // The time away is no frame's time: the next frame is an ordinary one.
+            last = due = SDL_GetPerformanceCounter();
         }
+    };
+    auto key = [&](const SDL_KeyboardEvent& event) {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keycode code = event.keysym.sym;
+        if (code == SDLK_LEFT || code == SDLK_RIGHT) {
+            if (!event.repeat) control(code == SDLK_LEFT ? Control::Left : Control::Right, down ? 1 : 0);
+            return;
+        }
+        if (!down || event.repeat) return;
+        switch (code) {
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+            case SDLK_AC_BACK: back(); break;
+            case SDLK_SPACE:
+            case SDLK_UP: control(Control::Fire, 1); break;
+            case SDLK_TAB: control(Control::Swap, 1); break;
+            case SDLK_p: control(Control::Pause, 1); break;
+            case SDLK_F11: window.toggleFullscreen(); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (event.keysym.mod & KMOD_ALT) window.toggleFullscreen();
+                break;
+            default: break;
+        }
+    };
+    auto button = [&](const SDL_ControllerButtonEvent& event) {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (event.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: control(Control::Left, down ? 1 : 0); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: control(Control::Right, down ? 1 : 0); break;
+            case SDL_CONTROLLER_BUTTON_A:
+                if (down) control(Control::Fire, 1);
+                break;
+            case SDL_CONTROLLER_BUTTON_X:
+                if (down) control(Control::Swap, 1);
+                break;
+            case SDL_CONTROLLER_BUTTON_START:
+                if (down) control(Control::Pause, 1);
+                break;
+            case SDL_CONTROLLER_BUTTON_B:
+                if (down) back();
+                break;
+            default: break;
+        }
+    };
+    auto stick = [&](const SDL_ControllerAxisEvent& event) {
+        if (event.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+        const float x = std::clamp(float(event.value) / 32767.0f, -1.0f, 1.0f);
+        const float amount = std::max(0.0f, (std::fabs(x) - kStickDeadZone) / (1 - kStickDeadZone));
+        control(Control::Left, x < 0 ? amount : 0);
+        control(Control::Right, x > 0 ? amount : 0);
+    };
+    auto handle = [&](const SDL_Event& event) {
+        Vec2 at;
+        switch (event.type) {
+            case SDL_QUIT:
+                director.end();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        window.layout();
+                        if (inBackground) window.repaint();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (inBackground) window.repaint();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: background(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: background(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: key(event.key); break;
+            case SDL_CONTROLLERDEVICEADDED: controllers.added(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: controllers.removed(event.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: button(event.cbutton); break;
+            case SDL_CONTROLLERAXISMOTION: stick(event.caxis); break;
+            case SDL_MOUSEWHEEL: {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                const int x = event.wheel.mouseX, y = event.wheel.mouseY;
+#else
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+#endif
+                float notches = event.wheel.preciseY;
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches != 0 && window.toDesign(x, y, at)) ScrollView::wheelAt(at, notches);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !touching && window.toDesign(event.button.x, event.button.y, at)) {
+                    touching = true;
+                    queueTouch(TouchPhase::Began, at);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (touching) {
+                    window.toDesign(event.motion.x, event.motion.y, at);
+                    queueTouch(TouchPhase::Moved, at);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && touching) {
+                    touching = false;
+                    window.toDesign(event.button.x, event.button.y, at);
+                    queueTouch(TouchPhase::Ended, at);
+                }
+                break;
+            default:
+                break;
+        }
+    };
+    // In the background: no frames until the window is back. SDL sleeps on the display's
+    // connection while a window is shown and no joystick needs polling; otherwise (minimised,
+    // a controller plugged in) its own wait would look every millisecond, so the loop naps.
+    auto waitInBackground = [&] {
+        SDL_Event event;
+        if (!window.minimised() && !controllers.any()) {
+            if (SDL_WaitEventTimeout(&event, 1000)) handle(event);
+            return;
+        }
+        if (SDL_PollEvent(&event)) handle(event);
+        else SDL_Delay(kBackgroundNap);
     };
     while (!director.ended() && (options.frames < 0 || frames < options.frames)) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            Vec2 at;
-            switch (event.type) {
-                case SDL_QUIT:
-                    director.end();
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: window.layout(); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                        case SDL_WINDOWEVENT_MINIMIZED: background(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        case SDL_WINDOWEVENT_RESTORED: background(false); break;
-                        default: break;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                                              event.key.keysym.sym == SDLK_AC_BACK)) {
-                        if (options.backSeen) options.backSeen();
-                        DesktopHost::raiseExitRequest();
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && !touching && window.toDesign(event.button.x, event.button.y, at)) {
-                        touching = true;
-                        queueTouch(TouchPhase::Began, at);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (touching) {
-                        window.toDesign(event.motion.x, event.motion.y, at);
-                        queueTouch(TouchPhase::Moved, at);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && touching) {
-                        touching = false;
-                        window.toDesign(event.button.x, event.button.y, at);
-                        queueTouch(TouchPhase::Ended, at);
-                    }
-                    break;
-                default:
-                    break;
-            }
+        while (SDL_PollEvent(&event)) handle(event);
+        if (inBackground) {
+            if (!director.ended()) waitInBackground();
+            continue;
         }
         Uint64 now = SDL_GetPerformanceCounter();
         if (frames == kSettleFrames) {

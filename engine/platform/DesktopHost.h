@@ -2,12 +2,18 @@
 // Runs an application on the desktop: in an SDL2 window with real time, sound and mouse input,
 // or headless with fixed 1/60 s frames and an optional screenshot of the last one.
 //
-// Window: resizable, letterboxed with the fixed-width fit; the left mouse button is a single
-// touch in design coordinates (origin lower left); Esc, Backspace and the back key raise the
-// host's exit request (the handler the application set, else the program ends); losing focus
-// or being minimised calls the application's background hook, getting it back the foreground
-// hook; at most 60 frames per second, held by vsync where the renderer has it and otherwise by
-// sleeping to the next frame's time; closing the window ends the program.
+// Window: resizable; the design size is the fixed-width fit of the size it opens at, and stays:
+// any later shape (resized, fullscreen with F11 or Alt+Enter) shows that design whole, scaled,
+// with black bars where the shapes differ. The left mouse button is a single touch in design
+// coordinates (origin lower left); the wheel scrolls the scroll view under the pointer; Esc,
+// Backspace, the back key and a controller's B raise the host's exit request (the handler the
+// application set, else the program ends); arrows, Space, Tab, P and a game controller's stick,
+// pad, A, X and Start are handed on as the game's controls. Losing focus or being minimised
+// calls the application's background hook and stops the frames: nothing is drawn, the loop
+// sleeps until an event comes (a window uncovered meanwhile shows its last picture again);
+// getting it back calls the foreground hook and the frames go on where they were. At most 60
+// frames per second, held by vsync where the renderer has it and otherwise by sleeping to the
+// next frame's time; closing the window ends the program.
 //
 // Drawing in a window: on a machine with a graphics device, SDL's accelerated renderer; where
 // OpenGL would only run on the processor (no graphics device, or the driver names a software
@@ -17,6 +23,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/Control.h"
 #include "engine/input/Touch.h"
 
 class Application;
@@ -29,7 +36,7 @@ struct DesktopOptions {
     int frames = -1;              // frames to run; -1 = until the director ends (window) / 120 (headless)
     std::string screenshot;       // PNG of the last frame ("" = none)
     int width = 480, height = 800;  // window or headless surface, pixels
-    bool fullscreen = false;      // window: the whole desktop, letterboxed
+    bool fullscreen = false;      // window: starts on the whole desktop, letterboxed
     bool mute = false;            // window: no audio device is opened
     bool fixedStep = false;       // window: every frame is 1/60 s whatever the real time took
     WindowRenderer renderer = WindowRenderer::Automatic;  // window
@@ -40,6 +47,9 @@ struct DesktopOptions {
     // Told of every touch the window queued and every back key it raised (recording).
     std::function<void(TouchPhase, Vec2)> touchSeen;
     std::function<void()> backSeen;
+    // Told of the game's controls from the keyboard and game controllers: a held turn with its
+    // strength (0 when let go), or a press (1; its release is not told).
+    std::function<void(Control, float)> control;
 };
 
 class DesktopHost {

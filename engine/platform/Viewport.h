@@ -12,6 +12,9 @@ struct Viewport {
     // Fits a design `designWidth` points wide and at least `minDesignHeight` high into an
     // output of `outputWidth` x `outputHeight` pixels.
     static Viewport fit(int outputWidth, int outputHeight, float designWidth = 480, float minDesignHeight = 800);
+    // Shows a design of a fixed size whole in the output, as large as it goes: bars left and
+    // right when the output is wider than the design's shape, above and below when taller.
+    static Viewport fitDesign(int outputWidth, int outputHeight, Size design);
 
     // Output pixel (y down) to design point (y up); false when it lies outside the viewport.
     bool toDesign(float pixelX, float pixelY, Vec2& design) const;

@@ -2,6 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+// Scroll views on stage, in the order they came on (the wheel asks the last one first).
+std::vector<ScrollView*>& onStage() {
+    static std::vector<ScrollView*> views;
+    return views;
+}
+
+bool shownUpTheTree(const Node* node) {
+    for (; node; node = node->parent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+}  // namespace
 
 ScrollView* ScrollView::create(Size viewSize) {
     ScrollView* view = new ScrollView;
@@ -98,11 +113,34 @@ void ScrollView::startAutoScroll(float targetY, float seconds, bool attenuated) 
 void ScrollView::onEnter() {
     Layout::onEnter();
     scheduleUpdate();
+    onStage().push_back(this);
 }
 
 void ScrollView::onExit() {
+    auto& views = onStage();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     unscheduleUpdate();
     Layout::onExit();
+}
+
+bool ScrollView::wheelAt(Vec2 at, float notches) {
+    const auto& views = onStage();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ScrollView* view = *it;
+        const Vec2 p = view->convertToNodeSpace(at);
+        const Size size = view->contentSize();
+        if (p.x < 0 || p.y < 0 || p.x > size.width || p.y > size.height || !shownUpTheTree(view)) continue;
+        view->scrollByWheel(notches);
+        return true;
+    }
+    return false;
+}
+
+void ScrollView::scrollByWheel(float notches) {
+    if (dragging_) return;
+    autoScroll_ = false;
+    glideSpeed_ = 0;
+    setInnerContainerPosition(Vec2(0, inner_->position().y - notches * kWheelStep));
 }
 
 void ScrollView::update(float dt) {

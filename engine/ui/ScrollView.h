@@ -38,6 +38,14 @@ public:
     static constexpr float kGlideKeptPerSecond = 0.05f;
     bool isGliding() const { return glideSpeed_ != 0; }
 
+    // A mouse wheel turned `notches` (positive: away from the user, showing what is above) over
+    // the world point `at`: the scroll view entered last that is shown there moves by
+    // kWheelStep points a notch, within its ends. False when no scroll view is there.
+    static bool wheelAt(Vec2 at, float notches);
+    static constexpr float kWheelStep = 60;
+    // Moves the list as the wheel does (`notches` as above), within the ends.
+    void scrollByWheel(float notches);
+
     void setContentSize(Size size) override;
     // Arranges the inner container's children.
     void setLayoutType(LayoutType type) override { inner_->setLayoutType(type); }

@@ -10,6 +10,7 @@
 #include "DemoApplication.h"
 #include "GameDriver.h"
 #include "HostBridge.h"
+#include "PlayerControls.h"
 #include "PlayerOptions.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
@@ -78,7 +79,13 @@ int play(PlayerOptions& options) {
     DesktopHost::setExitRequest([] {
         if (!HostBridge::requestExit()) Director::instance().end();
     });
-    desktop.beforeFrame = [&driver] { driver.beforeFrame(); };
+    // Keys and controllers turn into the touches a finger would make, recorded like the mouse's.
+    PlayerControls controls([&driver](TouchPhase phase, Vec2 at) { driver.touch(phase, at); });
+    desktop.control = [&controls](Control control, float amount) { controls.press(control, amount); };
+    desktop.beforeFrame = [&driver, &controls] {
+        driver.beforeFrame();
+        controls.beforeFrame();
+    };
     desktop.finished = [&driver] { return driver.finished(); };
     desktop.touchSeen = [&driver](TouchPhase phase, Vec2 at) { driver.touchSeen(phase, at); };
     desktop.backSeen = [&driver] { driver.backSeen(); };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/Viewport.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 
 TEST(ResViewport, FixedWidthFitWithLetterbox) {
     struct Case {
@@ -41,6 +43,33 @@ TEST(ResViewport, FixedWidthFitWithLetterbox) {
     EXPECT_EQ(design, Vec2(240, 600));
 }
 
+// A window's later shapes show the design it opened with, whole and centred.
+TEST(ResViewport, FixedDesignInAnyShape) {
+    struct Case {
+        int w, h;
+        Viewport want;
+    } cases[] = {
+        {480, 800, {0, 0, 480, 800, 1}},
+        {480, 1000, {0, 100, 480, 800, 1}},     // taller: bars above and below
+        {900, 800, {210, 0, 480, 800, 1}},      // wider: bars at the sides
+        {960, 1600, {0, 0, 960, 1600, 2}},
+        {300, 700, {0, 100, 300, 500, 0.625f}}, // narrower: smaller, bars above and below
+    };
+    for (const Case& c : cases) {
+        Viewport v = Viewport::fitDesign(c.w, c.h, Size(480, 800));
+        EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
+        EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
+        EXPECT_EQ(v.width, c.want.width) << c.w << "x" << c.h;
+        EXPECT_EQ(v.height, c.want.height) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.scale, c.want.scale) << c.w << "x" << c.h;
+    }
+    Viewport tall = Viewport::fitDesign(480, 1000, Size(480, 800));
+    Vec2 design;
+    EXPECT_TRUE(tall.toDesign(240, 899, design));
+    EXPECT_EQ(design, Vec2(240, 1)) << "the design's bottom row sits above the lower bar";
+    EXPECT_FALSE(tall.toDesign(240, 950, design)) << "on the lower bar";
+}
+
 namespace {
 struct Events {
     std::vector<std::pair<TouchPhase, Vec2>> touches;
@@ -63,8 +92,9 @@ public:
 class RecordingApp : public Application {
 public:
     Events events;
+    Scene* scene = nullptr;
     bool launched() override {
-        Scene* scene = Scene::create();
+        scene = Scene::create();
         Recording* layer = new Recording(events);
         layer->init();
         layer->setTouchEnabled(true);
@@ -158,4 +188,192 @@ TEST(ResDesktopHost, PlayerWritesAHeadlessScreenshot) {
     EXPECT_EQ(picture->h, 800);
     SDL_FreeSurface(picture);
     EXPECT_NE(std::system(("'" + exe + "' --frames x >/dev/null 2>&1").c_str()), 0) << "bad options are refused";
+}
+
+namespace {
+struct VideoEvents {
+    VideoEvents() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ready = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+        Director::instance().reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ~VideoEvents() {
+        Director::instance().reset();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    bool ready = false;
+};
+
+// Counts frames, the frame count at each hook, and the longest frame step.
+class IdleApp : public RecordingApp {
+public:
+    std::uint64_t awayAt = 0, backAt = 0;
+    float longestStep = 0;
+    bool launched() override {
+        RecordingApp::launched();
+        Director::instance().addFrameHook([this](float dt) { longestStep = std::max(longestStep, dt); });
+        return true;
+    }
+    void enteredBackground() override {
+        RecordingApp::enteredBackground();
+        awayAt = Director::instance().frameCount();
+    }
+    void enteringForeground() override {
+        RecordingApp::enteringForeground();
+        backAt = Director::instance().frameCount();
+    }
+};
+
+Uint32 focusBack(Uint32, void*) {
+    SDL_Event e = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&e);
+    return 0;
+}
+}  // namespace
+
+// Away from the window no frame runs: the loop waits for the event that brings it back, and the
+// first frame after it is an ordinary step, not the time spent away.
+TEST(ResDesktopHost, NoFramesWhileInTheBackground) {
+    VideoEvents video;
+    ASSERT_TRUE(video.ready) << SDL_GetError();
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    SDL_TimerID timer = SDL_AddTimer(400, focusBack, nullptr);
+    IdleApp app;
+    DesktopOptions options;
+    options.frames = 4;
+    options.mute = true;
+    const Uint64 start = SDL_GetTicks64();
+    const int status = DesktopHost::run(app, options);
+    const Uint64 took = SDL_GetTicks64() - start;
+    SDL_RemoveTimer(timer);
+    if (status != 0) GTEST_SKIP() << "no window on this machine, not even the dummy one";
+    EXPECT_EQ(app.events.background, 1);
+    EXPECT_EQ(app.events.foreground, 1);
+    EXPECT_EQ(app.backAt, app.awayAt) << "frames ran while away";
+    EXPECT_GE(took, 400u) << "the run did not wait for the window to come back";
+    EXPECT_LT(app.longestStep, 0.09f) << "the time away went into a frame";
+}
+
+namespace {
+// Resizes the window, then clicks through the new bars, then goes fullscreen by key.
+class ShapeApp : public RecordingApp {
+public:
+    Size designAfterResize, designAfterFullscreen;
+    bool fullscreen = false;
+    bool launched() override {
+        RecordingApp::launched();
+        Director::instance().addFrameHook([this](float) {
+            Director& d = Director::instance();
+            switch (d.frameCount()) {
+                case 1: SDL_SetWindowSize(SDL_GetWindowFromID(1), 480, 1000); break;
+                case 3:
+                    designAfterResize = d.designSize();
+                    push(mouse(SDL_MOUSEBUTTONDOWN, 240, 850));   // 50 points above the design's bottom
+                    push(mouse(SDL_MOUSEBUTTONUP, 240, 850));
+                    push(key(SDLK_F11));
+                    break;
+                case 6:
+                    designAfterFullscreen = d.designSize();
+                    fullscreen = (SDL_GetWindowFlags(SDL_GetWindowFromID(1)) & SDL_WINDOW_FULLSCREEN) != 0;
+                    break;
+                default: break;
+            }
+        });
+        return true;
+    }
+};
+}  // namespace
+
+TEST(ResDesktopHost, AnyShapeShowsTheDesignItOpenedWith) {
+    VideoEvents video;
+    ASSERT_TRUE(video.ready) << SDL_GetError();
+    ShapeApp app;
+    DesktopOptions options;
+    options.frames = 7;
+    options.mute = true;
+    options.renderer = WindowRenderer::Software;
+    if (DesktopHost::run(app, options) != 0) GTEST_SKIP() << "no window on this machine, not even the dummy one";
+    EXPECT_EQ(app.designAfterResize, Size(480, 800));
+    ASSERT_EQ(app.events.touches.size(), 2u);
+    EXPECT_EQ(app.events.touches[0].second, Vec2(240, 50)) << "the touch is placed through the bars";
+    EXPECT_TRUE(app.fullscreen) << "F11";
+    EXPECT_EQ(app.designAfterFullscreen, Size(480, 800));
+}
+
+namespace {
+// A full-screen list 2000 points long, its top showing.
+class WheelApp : public RecordingApp {
+public:
+    ScrollView* list = nullptr;
+    SDL_Event wheel{};
+    bool launched() override {
+        RecordingApp::launched();
+        list = ScrollView::create(Size(480, 800));
+        list->setInnerContainerSize(Size(480, 2000));
+        scene->addChild(list);
+        Director::instance().addFrameHook([this](float) {
+            if (Director::instance().frameCount() == 1) push(wheel);   // the list is on stage now
+        });
+        return true;
+    }
+};
+
+SDL_Event controller(Uint32 type, int which, int value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+        e.caxis.axis = Uint8(which);
+        e.caxis.value = Sint16(value);
+    } else {
+        e.cbutton.button = Uint8(which);
+    }
+    return e;
+}
+}  // namespace
+
+// Keys and controller buttons reach the application as its controls; the wheel scrolls the list
+// under the pointer.
+TEST(ResDesktopHost, KeysControllersAndWheel) {
+    VideoEvents video;
+    ASSERT_TRUE(video.ready) << SDL_GetError();
+    int backs = 0;
+    DesktopHost::setExitRequest([&] { ++backs; });
+    SDL_Event up = key(SDLK_LEFT);
+    up.type = SDL_KEYUP;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;   // two notches towards the user: further down the list
+    wheel.wheel.mouseX = 240;
+    wheel.wheel.mouseY = 400;
+    for (const SDL_Event& e :
+         {key(SDLK_LEFT), up, key(SDLK_SPACE), key(SDLK_UP), key(SDLK_TAB), key(SDLK_p),
+          controller(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), controller(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
+          controller(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), controller(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+          controller(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32767),
+          controller(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 6000)})
+        push(e);
+    std::vector<std::pair<Control, float>> seen;
+    WheelApp app;
+    app.wheel = wheel;
+    DesktopOptions options;
+    options.frames = 3;
+    options.mute = true;
+    options.control = [&](Control c, float amount) { seen.push_back({c, amount}); };
+    const float top = 800 - 2000;
+    const int status = DesktopHost::run(app, options);
+    const float y = app.list ? app.list->innerContainerPosition().y : top;
+    DesktopHost::setExitRequest(nullptr);
+    if (status != 0) GTEST_SKIP() << "no window on this machine, not even the dummy one";
+    const std::vector<std::pair<Control, float>> want = {
+        {Control::Left, 1}, {Control::Left, 0}, {Control::Fire, 1}, {Control::Fire, 1}, {Control::Swap, 1},
+        {Control::Pause, 1}, {Control::Fire, 1}, {Control::Swap, 1}, {Control::Pause, 1},
+        {Control::Left, 0}, {Control::Right, 1},   // the stick pushed right
+        {Control::Left, 0}, {Control::Right, 0},   // back within its dead zone
+    };
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(backs, 1) << "the controller's B";
+    EXPECT_FLOAT_EQ(y, top + 2 * ScrollView::kWheelStep);
 }
