@@ -36,13 +36,10 @@ void GameMainShootLayer::setMapRows(unsigned rows) { grid_.layout(rows); }
 // ---------------------------------------------------------------------------------------------
 // The level map
 
-namespace {
-constexpr unsigned kMinMapRows = 5;  // the map-top formula needs at least five rows
-}
-
+// A map shorter than five rows keeps its own row count: the map top still puts its bottom row
+// five rows below the screen top, and the list places lines x 9 values at most.
 void GameMainShootLayer::loadSpriteByMapData(const LeveMapData& map) {
-    const unsigned rows = map.lines > int(kMinMapRows) ? unsigned(map.lines) : kMinMapRows;
-    setMapRows(rows);
+    setMapRows(map.lines > 0 ? unsigned(map.lines) : 0);
     arrangementBubbles(map.levBalls);
     addTopBar();
 }

@@ -343,7 +343,8 @@ void GameScene::collision(Postion& p) {
     }
 
     if (BubbleTypeUtil::isBomb(shot)) {
-        processBomb(p);
+        // A bomb with no free cell is dropped like any other shot that finds none.
+        if (!p.isNone()) processBomb(p);
     } else if (BubbleTypeUtil::isBoss(targetType)) {
         processBoss(target);
     } else if (BubbleTypeUtil::isKey(targetType)) {

@@ -1,6 +1,8 @@
 // The level's flow: creation of the display, the ready phase, the descent and its warnings,
 // losing at the fail line, winning, the results and the routes after the level.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ChapterDataToJson.h"
@@ -78,11 +80,10 @@ int GameScene::starsForScore(int score, const SubChapterData& level) {
 
 int GameScene::completePercent(unsigned current, unsigned total) {
     // More bubbles than at the start (spat or split ones) is nothing done; an empty start is done.
+    // In whole numbers: a quotient in floating point rounds 7 of 100 up past 7 %.
     if (total == 0) return current == 0 ? 100 : 0;
-    double left = std::ceil(double(current) / double(total) * 100.0);
-    if (left < 0) left = 0;
-    if (left > 100) left = 100;
-    return 100 - int(left);
+    const std::uint64_t left = (std::uint64_t(current) * 100 + total - 1) / total;
+    return 100 - int(std::min<std::uint64_t>(left, 100));
 }
 
 int GameScene::getCompletePercent() const {
@@ -125,9 +126,9 @@ void GameScene::startFlow() {
     backgroundLayer_->setBackgroundForLevel(levelId_);
     if (mapData_.lines > 0) {
         mainLayer_->loadSpriteByMapData(mapData_);
-        // The whole map waits below its place and scrolls up in the ready phase.
-        const float height = float(mainLayer_->getRows()) * Session::sharedSession()->getBubbleHeight();
-        mainLayer_->setPosition({mainLayer_->position().x, -height});
+        // The whole map, its top bar included, waits below the bottom edge of the screen and
+        // rises into place in the ready phase.
+        mainLayer_->setPosition({mainLayer_->position().x, -mainLayer_->getStartY()});
     }
     WriteData* save = WriteData::instance();
     const smallChapterInfo* entry = save->getsmallChapterInfo(levelId_);

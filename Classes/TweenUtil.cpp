@@ -84,7 +84,12 @@ void TweenUtil::bossEnterEffectEnd(Node* node) {
     }
 }
 
-float TweenUtil::random01() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+float TweenUtil::random01() {
+    // The largest draws round up to 1.0 in float; they stay just below it, so every draw is in
+    // [0, 1) and the draws below keep the values they always had.
+    const float x = static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
+    return std::min(x, std::nextafter(1.0f, 0.0f));
+}
 
 // ---- wrappers ---------------------------------------------------------------------------
 

@@ -111,6 +111,8 @@ TEST(FlowRules, CompletionPercentage) {
         {0, 120, 100}, {120, 120, 0}, {1, 120, 99},
         {130, 120, 0},    // more than at the start (spat or split bubbles)
         {0, 0, 100},
+        {7, 100, 93}, {14, 100, 86}, {29, 100, 71},   // whole quotients stay whole
+        {3, 1000, 99},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameScene::completePercent(c.current, c.total), c.percent) << c.current << " of " << c.total;

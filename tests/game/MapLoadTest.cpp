@@ -109,8 +109,8 @@ TEST_F(MapScene, TheBoardListFillsRowByRowAndStopsWhereItEnds) {
         // Fifty values on a five-row map: the last five are ignored.
         {4, 5, 45, {"1 2 3 4 5 6 7 8 1", "2 3 4 5 6 7 8 1 2", "3 4 5 6 7 8 1 2 3", "4 5 6 7 8 1 2 3 4",
                     "5 6 7 8 1 2 3 4 5"}},
-        // An empty record still gets a board of the smallest size.
-        {5, 5, 0, {". . . . . . . . ."}},
+        // An empty record places nothing and has no rows.
+        {5, 0, 0, {". . . . . . . . ."}},
     };
     for (const auto& c : cases) {
         restart();
@@ -122,6 +122,23 @@ TEST_F(MapScene, TheBoardListFillsRowByRowAndStopsWhereItEnds) {
         EXPECT_EQ(rows, c.top) << c.level;
         EXPECT_EQ(kindAt(c.rows + 1, 1), 0) << c.level;
     }
+}
+
+// A map shorter than five rows keeps its rows and places lines x 9 values; its bottom row still
+// sits five rows below the screen top.
+TEST_F(MapScene, AShortMapPlacesOnlyItsOwnRows) {
+    LeveMapData map;
+    map.lines = 3;
+    for (int i = 0; i < 40; ++i) map.levBalls.push_back(1 + i % 8);
+    board->loadSpriteByMapData(map);
+    EXPECT_EQ(board->getRows(), 3u);
+    EXPECT_EQ(board->getTotalBalls(), 27u);
+    EXPECT_EQ(board->countAllBalls(), 27u);
+    EXPECT_EQ(kindAt(3, 9), 3);
+    EXPECT_EQ(kindAt(4, 1), 0) << "values beyond lines x 9 are ignored";
+    const float screenTop = Session::sharedSession()->getScreenHeight();
+    const float bh = Session::sharedSession()->getBubbleHeight();
+    EXPECT_FLOAT_EQ(board->getAbsolutePostion(3, 1).y, screenTop - 5 * bh);
 }
 
 TEST_F(MapScene, TheFirstKeyMakesAKeyMapAndASecondIsAnOrdinaryBubble) {

@@ -2,7 +2,11 @@
 // list is taken, and the weighted draw's thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "RateGenerator.h"
+#include "TweenUtil.h"
 
 namespace {
 tagRate record(int id, int first, int last, std::vector<float> base, std::vector<SepBubbleRate> seps) {
@@ -129,4 +133,50 @@ TEST(SupplyRate, TheRandomDrawServesOnlyWhatItWasGiven) {
     EXPECT_GT(seen[1], 800);
     EXPECT_GT(seen[2], 120);
     EXPECT_LT(seen[2], 280);
+}
+
+namespace {
+// The 48-bit generator made to give one draw over and over (multiplier 1, addend 0), and put
+// back as it was afterwards.
+class FixedDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsigned short probe[3] = {0x330E, 0, 0};
+        const unsigned short* old = seed48(probe);
+        std::copy(old, old + 3, saved_);
+    }
+    void TearDown() override { seed48(saved_); }
+
+    static void drawAlways(long value) {
+        const unsigned long long state = (static_cast<unsigned long long>(value) << 17) | 0x1FFFF;
+        unsigned short param[7] = {static_cast<unsigned short>(state), static_cast<unsigned short>(state >> 16),
+                                   static_cast<unsigned short>(state >> 32), 1, 0, 0, 0};
+        lcong48(param);
+    }
+
+private:
+    unsigned short saved_[3] = {};
+};
+}  // namespace
+
+TEST_F(FixedDraw, EveryDrawIsBelowOneAndTheSupplyServesOnlyWhatItWasGiven) {
+    struct Case {
+        long draw;  // what the generator gives, 0 .. 2^31 - 1
+        float least, below;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 1e-9f},
+        {1L << 30, 0.5f, 0.50001f},
+        {(1L << 31) - 64, 0.99999f, 1.0f},   // rounds up to 1 in float
+        {(1L << 31) - 1, 0.99999f, 1.0f},
+    };
+    const std::vector<BubbleType> colours = {BubbleBasic2, BubbleBasic6};
+    for (const auto& c : cases) {
+        drawAlways(c.draw);
+        const float x = TweenUtil::random01();
+        EXPECT_GE(x, c.least) << c.draw;
+        EXPECT_LT(x, c.below) << c.draw;
+        const BubbleType served = RateGenerator::getDefault()->random(colours, {});
+        EXPECT_TRUE(served == BubbleBasic2 || served == BubbleBasic6) << c.draw << ": " << int(served);
+    }
 }

@@ -23,12 +23,15 @@ constexpr Vec2 kAimUp{246, 600};   // straight above the shooter
 TEST_F(LevelScene, AWholeLevelFromTheRiseToTheSuccessDialog) {
     startLevel();
     const float lowered = board->position().y;
-    ASSERT_LT(lowered, 0) << "the map waits below its place";
+    EXPECT_FLOAT_EQ(lowered, -board->getStartY()) << "the map top starts at the bottom edge of the screen";
+    EXPECT_LT(board->getAbsolutePostion(1, 1).y + lowered, 0) << "the top row is out of sight";
     frames(1);
     EXPECT_FLOAT_EQ(board->position().y, lowered + 18);
     EXPECT_FALSE(scene->getIsReady());
 
-    ASSERT_TRUE(runUntil([this] { return scene->getIsReady(); }));
+    int rising = 1;
+    ASSERT_TRUE(runUntil([&] { return scene->getIsReady() || (++rising, false); }));
+    EXPECT_EQ(rising, int(std::ceil(board->getStartY() / 18)) + 1) << "steps of 18 up, then ready";
     const float placed = board->position().y;
     EXPECT_GE(placed, 0);
     EXPECT_LT(placed, 18) << "the rise stops at the first step that reaches its place";

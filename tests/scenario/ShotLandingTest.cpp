@@ -167,16 +167,18 @@ public:
 
 // A shot whose centre got inside a packed board in one step meets a bubble without a free
 // neighbour: it takes the nearest free cell one ring further out, or, with none there either,
-// is dropped without touching the board.
+// is dropped without touching the board; a bomb too, which blasts nothing then.
 TEST_F(ShotScene, AShotInsideAPackedBoardFindsTheNextRingOrIsDropped) {
     struct Case {
         const char* what;
         unsigned fullRows;
         Postion lands;  // (0, 0): nowhere
+        BubbleType shot = BubbleBasic2;
     };
     const Case cases[] = {
         {"three full rows: (4,5) below", 3, {4, 5}},
         {"five full rows: no free cell two rings out", 5, {}},
+        {"a bomb and no free cell two rings out", 5, {}, BubbleBomb},
     };
     for (const auto& c : cases) {
         Director::instance().reset();
@@ -188,7 +190,7 @@ TEST_F(ShotScene, AShotInsideAPackedBoardFindsTheNextRingOrIsDropped) {
         packed->setMapRows(c.fullRows);
         for (unsigned r = 1; r <= c.fullRows; ++r)
             for (unsigned col = 1; col <= 9; ++col) packed->addBubble(BubbleBasic3, r, col);
-        placed->flyFrom(BubbleBasic2, packed->convertToWorldSpace(packed->getAbsolutePostion(2, 5)));
+        placed->flyFrom(c.shot, packed->convertToWorldSpace(packed->getAbsolutePostion(2, 5)));
         Director::instance().runFrames(1);
         EXPECT_EQ(placed->getRunningBubble(), nullptr) << c.what;
         unsigned expected = c.fullRows * 9 + (c.lands.isNone() ? 0 : 1);
@@ -196,8 +198,9 @@ TEST_F(ShotScene, AShotInsideAPackedBoardFindsTheNextRingOrIsDropped) {
         if (!c.lands.isNone()) {
             BubbleSprite* landed = packed->getBall(c.lands);
             ASSERT_NE(landed, nullptr) << c.what;
-            EXPECT_EQ(landed->getBubbleType(), BubbleBasic2) << c.what;
+            EXPECT_EQ(landed->getBubbleType(), c.shot) << c.what;
         }
+        EXPECT_NE(packed->getBall(1, 1), nullptr) << c.what << ": the top-left corner stays";
         Director::instance().runFrames(10);
         EXPECT_FALSE(placed->getIsShoot()) << c.what;  // the turn ended either way
     }
