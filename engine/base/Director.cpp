@@ -45,7 +45,31 @@ Vec2 Director::windowToDesign(Vec2 pixel) const {
 // ---- frames ----
 void Director::mainLoopStep() { mainLoopStep(kHeadlessDelta); }
 
+void Director::setGameThread(std::thread::id id) { gameThread_ = id; }
+
+bool Director::isGameThread() const {
+    const std::thread::id game = gameThread_;
+    return game == std::thread::id() || game == std::this_thread::get_id();
+}
+
+void Director::runOnGameThread(std::function<void()> work) {
+    if (!work) return;
+    if (isGameThread()) {
+        work();
+        return;
+    }
+    std::lock_guard<std::mutex> hold(handedOverLock_);
+    handedOver_.push_back(std::move(work));
+}
+
 void Director::mainLoopStep(float dt) {
+    std::vector<std::function<void()>> handed;
+    {
+        std::lock_guard<std::mutex> hold(handedOverLock_);
+        handed.swap(handedOver_);
+    }
+    for (auto& work : handed) work();
+
     ++frames_;
     lastDelta_ = dt;
     applySceneChange();
@@ -242,6 +266,11 @@ void Director::reset() {
     touches_.setEnabled(true);
     queued_.clear();
     hooks_.clear();
+    {
+        std::lock_guard<std::mutex> hold(handedOverLock_);
+        handedOver_.clear();
+    }
+    gameThread_ = std::thread::id();
     renderer_ = nullptr;
     paused_ = false;
     ended_ = false;

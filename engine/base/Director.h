@@ -1,10 +1,14 @@
 #pragma once
 // The director owns the frame loop, the scene stack, the scheduler, the action manager and the
-// touch dispatcher. One frame (mainLoopStep) runs, in this order: pending scene change, queued
-// input events dispatched as touches, scheduler tick (callbacks, then actions), frame hooks,
-// drawing (when a renderer is attached), autorelease pool drained.
+// touch dispatcher. One frame (mainLoopStep) runs, in this order: work handed over from other
+// threads, pending scene change, queued input events dispatched as touches, scheduler tick
+// (callbacks, then actions), frame hooks, drawing (when a renderer is attached), autorelease
+// pool drained. Everything but runOnGameThread belongs to the game's thread.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -52,6 +56,16 @@ public:
     // Functions run every frame after the scheduler tick; the id removes one again.
     int addFrameHook(std::function<void(float)> hook);
     void removeFrameHook(int id);
+
+    // --- threads ---
+    // The thread that runs the frames, named by a host whose calls may come from other threads
+    // (the Java host); until one is named (and after reset) every thread counts as the game's.
+    void setGameThread(std::thread::id id);
+    bool isGameThread() const;
+    // Runs `work` now on the game's thread; from any other thread it is queued (safely) and run
+    // on the game's thread at the start of its next frame, before that frame's count and input,
+    // so a touch handed over is recorded and dispatched as one queued on the game's thread.
+    void runOnGameThread(std::function<void()> work);
 
     // --- scenes (changes take effect at the start of the next frame) ---
     void runWithScene(Scene* scene);
@@ -109,6 +123,10 @@ private:
     struct Hook { int id; std::function<void(float)> fn; };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
+
+    std::atomic<std::thread::id> gameThread_{};
+    std::mutex handedOverLock_;
+    std::vector<std::function<void()>> handedOver_;  // guarded by handedOverLock_
 
     Renderer* renderer_ = nullptr;
     Color4 clearColor_{0, 0, 0, 255};

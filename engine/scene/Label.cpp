@@ -20,9 +20,14 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TTF_Font* openFont(const std::string& path, int size) {
-    // Open fonts are kept for the whole process; the map is never destroyed.
+// Open fonts, kept until closeFonts (the font library's shutdown); the map is never destroyed.
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
     static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
+    return fonts;
+}
+
+TTF_Font* openFont(const std::string& path, int size) {
+    auto& fonts = openFonts();
     auto key = std::make_pair(path, size);
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
@@ -97,6 +102,15 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 }
 
 Label::~Label() = default;
+
+void Label::closeFonts() {
+    auto& fonts = openFonts();
+    if (TTF_WasInit()) {
+        for (auto& entry : fonts)
+            if (entry.second) TTF_CloseFont(entry.second);
+    }
+    fonts.clear();
+}
 
 std::string Label::resolveFont(const std::string& fontName) {
     if (!fontName.empty()) {

@@ -49,6 +49,9 @@ public:
 
     // The font file a name resolves to.
     static std::string resolveFont(const std::string& fontName);
+    // Closes every font opened so far; a host calls it before shutting the font library down,
+    // so that a later start opens them afresh (labels keep their rendered text).
+    static void closeFonts();
 
     void draw(Renderer& renderer, const Transform& world, float opacity) override;
 

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/resources/FileUtil.h"
+#include "engine/scene/Label.h"
 
 namespace {
 constexpr int kUntilTheEnd = 60 * 60 * 30;  // frames: half an hour of play
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     TTF_Init();
     int status = play(options);
     AudioService::instance().shutdown();
+    Label::closeFonts();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

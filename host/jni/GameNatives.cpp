@@ -1,12 +1,21 @@
 // The game driven by the Java launcher (com.game.orbflick.DesktopLauncher): the launcher starts
 // it, runs it one frame at a time, passes touches in, presses the back key through the host
-// bridge's nativeExitApp, and stops it. Frames are headless: 1/60 s each, no window, no sound;
-// a screenshot draws the current frame into a software surface.
+// bridge's nativeExitApp, and stops it; it may start it again in the same process, as a
+// recreated activity does. Frames are headless: 1/60 s each, no window, no sound; a screenshot
+// draws the current frame into a software surface.
+//
+// The thread that starts the game is the game's: frames and the stop belong to it (another
+// thread gets an IllegalStateException). Touches from any other thread are handed to it and
+// queued at its next frame; a screenshot asked for elsewhere is drawn there too, the caller
+// waiting for it.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <jni.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -18,6 +27,7 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/Viewport.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Label.h"
 
 namespace {
 constexpr int kWidth = 480, kHeight = 800;  // pixels of a screenshot
@@ -42,8 +52,19 @@ void throwState(JNIEnv* env, const std::string& message) {
     if (jclass error = env->FindClass("java/lang/IllegalStateException")) env->ThrowNew(error, message.c_str());
 }
 
+// False (and an exception) for a call that belongs on the game's thread made on another.
+bool onGameThread(JNIEnv* env, const char* call) {
+    if (Director::instance().isGameThread()) return true;
+    throwState(env, std::string(call) + " belongs on the thread that started the game");
+    return false;
+}
+
+// How long a screenshot asked for on another thread waits for the game's next frame.
+constexpr std::chrono::seconds kHandOverWait{10};
+
 void quitSdl() {
     AudioService::instance().shutdown();
+    Label::closeFonts();  // before the font library goes: a later start opens them again
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -102,6 +123,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_game_orbflick_DesktopLauncher_nat
         return JNI_FALSE;
     }
     g_game = std::move(game);
+    Director::instance().setGameThread(std::this_thread::get_id());
     return JNI_TRUE;
 }
 
@@ -111,6 +133,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_game_orbflick_DesktopLauncher_nat
         throwState(env, "the game is not running");
         return JNI_FALSE;
     }
+    if (!onGameThread(env, "nativeFrame")) return JNI_FALSE;
     Director& director = Director::instance();
     if (director.ended()) return JNI_FALSE;
     g_game->driver.beforeFrame();
@@ -131,7 +154,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_game_orbflick_DesktopLauncher_nativeT
         throwState(env, "touch phase " + std::to_string(phase) + " is not 0 to 3");
         return;
     }
-    g_game->driver.touch(TouchPhase(phase), Vec2(x, y));
+    // Queued at the game's next frame when it comes from another thread.
+    Director::instance().runOnGameThread([phase, x, y] {
+        if (g_game) g_game->driver.touch(TouchPhase(phase), Vec2(x, y));
+    });
 }
 
 // Draws the current frame into a PNG of 480 x 800 pixels.
@@ -141,20 +167,33 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_game_orbflick_DesktopLauncher_nat
         throwState(env, "the game is not running");
         return JNI_FALSE;
     }
-    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(kWidth, kHeight));
-    if (!renderer) return JNI_FALSE;
-    Viewport v = Viewport::fit(kWidth, kHeight);
-    renderer->setViewport(SDL_Rect{v.x, v.y, v.width, v.height}, v.scale);
-    Director& director = Director::instance();
-    director.setRenderer(renderer.get());
-    director.drawScene();
-    director.setRenderer(nullptr);
-    return renderer->savePng(text(env, path)) ? JNI_TRUE : JNI_FALSE;
+    auto draw = [file = text(env, path)] {
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(kWidth, kHeight));
+        if (!renderer) return false;
+        Viewport v = Viewport::fit(kWidth, kHeight);
+        renderer->setViewport(SDL_Rect{v.x, v.y, v.width, v.height}, v.scale);
+        Director& director = Director::instance();
+        director.setRenderer(renderer.get());
+        director.drawScene();
+        director.setRenderer(nullptr);
+        return renderer->savePng(file);
+    };
+    if (Director::instance().isGameThread()) return draw() ? JNI_TRUE : JNI_FALSE;
+    // Drawn by the game's thread at its next frame; the scene graph is never read from here.
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> drawn = done->get_future();
+    Director::instance().runOnGameThread([done, draw] { done->set_value(draw()); });
+    if (drawn.wait_for(kHandOverWait) != std::future_status::ready) {
+        throwState(env, "the game's thread ran no frame for the screenshot");
+        return JNI_FALSE;
+    }
+    return drawn.get() ? JNI_TRUE : JNI_FALSE;
 }
 
 // Stops the game and frees it; the run's exit status (for a level run: 0 won, 1 not).
-extern "C" JNIEXPORT jint JNICALL Java_com_game_orbflick_DesktopLauncher_nativeStop(JNIEnv*, jclass) {
+extern "C" JNIEXPORT jint JNICALL Java_com_game_orbflick_DesktopLauncher_nativeStop(JNIEnv* env, jclass) {
     if (!g_game) return 1;
+    if (!onGameThread(env, "nativeStop")) return 1;
     g_game->driver.stop();
     int status = g_game->driver.status();
     Director::instance().reset();

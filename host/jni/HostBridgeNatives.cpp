@@ -6,6 +6,7 @@
 
 #include "HostBridge.h"
 #include "JniHostBridge.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -24,6 +25,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
+// The back key may be pressed on any Java thread; the game hears it on its own, at its next
+// frame when the key came from elsewhere (the exit dialog is built on the scene graph).
 extern "C" JNIEXPORT void JNICALL Java_com_game_orbflick_jni_HostBridge_nativeExitApp(JNIEnv*, jclass) {
-    HostBridge::requestExit();
+    Director::instance().runOnGameThread([] { HostBridge::requestExit(); });
 }

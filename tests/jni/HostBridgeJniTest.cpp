@@ -10,29 +10,11 @@
 #include <thread>
 
 #include "HostBridge.h"
+#include "JavaVm.h"
 
 namespace {
 
-// A process holds one JVM: made on first use and kept.
-JNIEnv* javaEnv() {
-    static JNIEnv* env = [] {
-        std::string classPath = std::string("-Djava.class.path=") + ORBFLICK_JAVA_CLASSES;
-        std::string noSignals = "-Xrs";  // leave the test runner's signal handling alone
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = noSignals.data();
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* vm = nullptr;
-        JNIEnv* created = nullptr;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
-        return created;
-    }();
-    return env;
-}
+using javatest::javaEnv;
 
 class HostBridgeJni : public testing::Test {
 protected:
