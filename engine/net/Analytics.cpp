@@ -97,16 +97,18 @@ bool Analytics::flush() {
     if (buffer_.empty()) return true;
     std::string path = logPath();
     FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) {
-        logLine("cannot write %s", path.c_str());
-        return false;
+    bool ok = file != nullptr;
+    for (size_t i = 0; ok && i < buffer_.size(); ++i) {
+        ok = std::fputs(buffer_[i].c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
     }
-    bool ok = true;
-    for (const std::string& line : buffer_) {
-        ok = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF && ok;
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (ok) {
+        buffer_.clear();
+        return true;
     }
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) buffer_.clear();
-    else logLine("cannot write %s", path.c_str());
-    return ok;
+    // Flushed every frame: the failure is said once, then at most once a minute. The lines wait
+    // for the next try, the oldest let go past kMaxWaiting.
+    logLineLimited("analytics:" + path, "cannot write %s", path.c_str());
+    if (buffer_.size() > kMaxWaiting) buffer_.erase(buffer_.begin(), buffer_.end() - kMaxWaiting);
+    return false;
 }

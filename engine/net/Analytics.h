@@ -19,7 +19,11 @@ public:
     // Ends the session and flushes at once.
     void end();
 
-    // Appends the buffered lines to the log; false (lines kept) when the file cannot be written.
+    // Lines kept while the log cannot be written; older ones are let go.
+    static constexpr size_t kMaxWaiting = 10000;
+
+    // Appends the buffered lines to the log; false (lines kept, at most kMaxWaiting) when the file
+    // cannot be written, which is logged once and then at most once a minute.
     bool flush();
     // Lines not yet written.
     const std::vector<std::string>& buffered() const { return buffer_; }

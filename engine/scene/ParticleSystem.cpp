@@ -18,24 +18,39 @@ ParticleSystem* ParticleSystem::create(const std::string& plistName) {
     // Effects make an emitter for every bubble that bursts or drops: each description is read
     // once and its settings reused, until the search paths change (a name may then find another
     // file).
+    // A description that could not be read is remembered too (with what was wrong): every burst
+    // asks for it again, and the file is neither read again nor reported more than once a minute.
     static std::unordered_map<std::string, ParticleConfig> known;
+    static std::unordered_map<std::string, std::string> failed;
     static std::vector<std::string> knownPaths;
     const std::vector<std::string>& paths = FileUtil::instance().searchPaths();
     if (paths != knownPaths) {
         known.clear();
+        failed.clear();
         knownPaths = paths;
     }
     auto found = known.find(plistName);
     if (found == known.end()) {
-        PlistValue root;
-        if (!PlistValue::load(plistName, root)) return nullptr;
-        ParticleConfig config;
-        std::string error;
-        if (!ParticleConfig::read(root, FileUtil::directoryOf(plistName), config, error)) {
-            logLine("bad particle description %s: %s", plistName.c_str(), error.c_str());
+        auto fault = failed.find(plistName);
+        if (fault != failed.end()) {
+            logLineLimited("particles:" + plistName, "%s", fault->second.c_str());
             return nullptr;
         }
-        found = known.emplace(plistName, std::move(config)).first;
+        PlistValue root;
+        std::string error;
+        if (!PlistValue::load(plistName, root)) {
+            error = "cannot read particle description " + plistName;
+        } else {
+            ParticleConfig config;
+            if (ParticleConfig::read(root, FileUtil::directoryOf(plistName), config, error)) {
+                found = known.emplace(plistName, std::move(config)).first;
+                return createWithConfig(found->second);
+            }
+            error = "bad particle description " + plistName + ": " + error;
+        }
+        failed.emplace(plistName, error);
+        logLineLimited("particles:" + plistName, "%s", error.c_str());
+        return nullptr;
     }
     return createWithConfig(found->second);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ResTestFiles.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/net/Analytics.h"
 
 TEST(ResAnalytics, EachCallIsOneJsonLineInTheWritableDirectory) {
@@ -60,4 +63,42 @@ TEST(ResAnalytics, TheFrameDriverFlushesTheLog) {
     EXPECT_EQ(FileUtil::instance().readText(dir + "analytics.log").find("levelFail"), std::string::npos);
     analytics.flush();
     Director::instance().reset();
+}
+
+namespace {
+double g_limiterNow = 1000;
+double limiterClock() { return g_limiterNow; }
+}  // namespace
+
+// A log that cannot be written (here a folder stands where the file goes) is flushed every
+// frame; the failure is said once, then at most once a minute, and the lines wait.
+TEST(ResAnalytics, AWriteFailureIsLoggedOnceAMinuteNotEveryFrame) {
+    std::string dir = scratchDir("analytics-unwritable");
+    ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+    std::filesystem::create_directories(dir + "analytics.log");
+    logSetLimiterClock(limiterClock);
+    Analytics& analytics = Analytics::instance();
+    analytics.levelStart("3-1");
+    logCaptureBegin();
+    for (int frame = 0; frame < 600; ++frame) {
+        EXPECT_FALSE(analytics.flush());
+        g_limiterNow += 1.0 / 60;
+    }
+    std::vector<std::string> lines = logCaptureEnd();
+    ASSERT_EQ(lines.size(), 1u) << "ten seconds of frames";
+    EXPECT_NE(lines[0].find("cannot write " + dir + "analytics.log"), std::string::npos) << lines[0];
+    EXPECT_EQ(analytics.buffered().size(), 1u) << "the line waits for the next try";
+
+    g_limiterNow += 60;
+    logCaptureBegin();
+    EXPECT_FALSE(analytics.flush());
+    EXPECT_FALSE(analytics.flush());
+    lines = logCaptureEnd();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("(599 more like it held back)"), std::string::npos) << lines[0];
+
+    std::filesystem::remove(dir + "analytics.log");
+    EXPECT_TRUE(analytics.flush()) << "written once the way is clear";
+    EXPECT_NE(FileUtil::instance().readText(dir + "analytics.log").find("3-1"), std::string::npos);
+    logSetLimiterClock(nullptr);
 }

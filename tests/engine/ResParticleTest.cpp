@@ -2,6 +2,7 @@
 
 #include "ResTestFiles.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -91,4 +92,18 @@ TEST(ResParticles, SnowFallsForeverWithinItsLimit) {
     }
     EXPECT_GT(spreadX, 60) << "spread across the width";
     director.reset();
+}
+
+// A damaged description is asked for at every burst; it is read and reported once (and then at
+// most once a minute), not at each.
+TEST(ResParticles, ADamagedDescriptionIsReadAndReportedOnce) {
+    std::string dir = scratchDir("particles-damaged");
+    writeText(dir + "res/animis/broken.plist", std::string(kBurst).substr(0, 90));
+    ResourceRootGuard guard(dir);
+    logCaptureBegin();
+    for (int burst = 0; burst < 200; ++burst) EXPECT_EQ(ParticleSystem::create("res/animis/broken.plist"), nullptr);
+    std::vector<std::string> lines = logCaptureEnd();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 2u) << "the property list's own line and the description's, once";
+    EXPECT_NE(lines.back().find("broken.plist"), std::string::npos) << lines.back();
 }
