@@ -68,11 +68,19 @@ bool coordinate(const std::string& word, float& out) {
 
 bool InputLog::load(const std::string& path, std::string& error) {
     *this = InputLog();
-    std::ifstream in(path);
-    if (!in) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         error = "cannot read " + path;
         return false;
     }
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    return read(whole.str(), path, error);
+}
+
+bool InputLog::read(const std::string& log, const std::string& path, std::string& error) {
+    *this = InputLog();
+    std::istringstream in(log);
     std::string text;
     int number = 0;
     bool sawMagic = false;

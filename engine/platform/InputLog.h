@@ -44,6 +44,8 @@ struct InputLog {
 
     // False with a message naming the line for anything it cannot read.
     bool load(const std::string& path, std::string& error);
+    // The same for the text of a log; `path` only names it in the message.
+    bool read(const std::string& text, const std::string& path, std::string& error);
 };
 
 // Writes a log as the run goes; every line is flushed when written.

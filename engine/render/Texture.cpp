@@ -109,20 +109,24 @@ std::uint32_t bigEndian32(const unsigned char* p) {
 }
 }  // namespace
 
-bool Texture::readPngSize(const std::string& path, int& width, int& height) {
+bool Texture::pngSize(const unsigned char* data, std::size_t size, int& width, int& height) {
     // Signature, then the first chunk, which must be IHDR: length 13, type, width, height.
     static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    unsigned char header[24];
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
-    std::fclose(file);
-    if (!read || SDL_memcmp(header, kStart, sizeof kStart) != 0) return false;
-    std::uint32_t w = bigEndian32(header + 16), h = bigEndian32(header + 20);
+    if (size < 24 || SDL_memcmp(data, kStart, sizeof kStart) != 0) return false;
+    std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
     if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
     width = int(w);
     height = int(h);
     return true;
+}
+
+bool Texture::readPngSize(const std::string& path, int& width, int& height) {
+    unsigned char header[24];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::size_t read = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return pngSize(header, read, width, height);
 }
 
 Texture* Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
@@ -133,16 +137,17 @@ Texture* Texture::fromSurface(SDL_Surface* surface, const std::string& name) {
 }
 
 bool Texture::readJpegSize(const std::string& path, int& width, int& height) {
-    // The start-of-image marker, then segments up to the first start-of-frame one, whose body
-    // gives the sample precision, the height and the width. Pictures carry their frame header
-    // well inside the first 256 kB (after at most a few tables and a thumbnail).
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::string data(256 * 1024, '\0');
+    std::string data(kJpegHeaderBytes, '\0');
     data.resize(std::fread(data.data(), 1, data.size(), file));
     std::fclose(file);
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t size = data.size();
+    return jpegSize(reinterpret_cast<const unsigned char*>(data.data()), data.size(), width, height);
+}
+
+bool Texture::jpegSize(const unsigned char* p, std::size_t size, int& width, int& height) {
+    // The start-of-image marker, then segments up to the first start-of-frame one, whose body
+    // gives the sample precision, the height and the width.
     if (size < 4 || p[0] != 0xff || p[1] != 0xd8) return false;
     for (std::size_t at = 2; at + 4 <= size;) {
         if (p[at] != 0xff) return false;

@@ -7,6 +7,7 @@
 // or surface()); until then only its size, read from the file's header, is known. A software
 // renderer's copy of a PNG is decoded straight into it; for other renderers the decoded surface
 // is let go once they have their copy. Either way it is decoded again from the file if asked for.
+#include <cstddef>
 #include <string>
 
 struct SDL_Surface;
@@ -62,8 +63,13 @@ public:
 
     // The width and height in the header of the PNG file at `path`; false when it has none.
     static bool readPngSize(const std::string& path, int& width, int& height);
-    // The same from the frame header of the JPEG file at `path`.
+    // The same from the frame header of the JPEG file at `path`. Pictures carry it well inside
+    // the first kJpegHeaderBytes (after at most a few tables and a thumbnail).
     static bool readJpegSize(const std::string& path, int& width, int& height);
+    static constexpr std::size_t kJpegHeaderBytes = 256 * 1024;
+    // The same two readers over the first `size` bytes of a file.
+    static bool pngSize(const unsigned char* data, std::size_t size, int& width, int& height);
+    static bool jpegSize(const unsigned char* data, std::size_t size, int& width, int& height);
 
 private:
     // A renderer-side copy of `pixels` in kRendererFormat; null on failure.
