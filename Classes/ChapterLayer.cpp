@@ -186,7 +186,7 @@ void ChapterLayer::settingBtn() {
 }
 
 void ChapterLayer::returnCallBack(Widget*, WidgetTouch event) {
-    if (event != WidgetTouch::Ended) return;
+    if (event != WidgetTouch::Ended || !takeAnswer()) return;
     GameAudioEngine::sharedEngine()->soundMenu1();
     retain();   // the removal may release the last hold on this dialog
     PopLayerFactory::removePopUp(this);
@@ -196,7 +196,7 @@ void ChapterLayer::returnCallBack(Widget*, WidgetTouch event) {
 }
 
 void ChapterLayer::strengthCallBack(Widget*, WidgetTouch event) {
-    if (event != WidgetTouch::Ended) return;
+    if (event != WidgetTouch::Ended || hasAnswered()) return;   // the grid is on its way out
     GameAudioEngine::sharedEngine()->soundMenu1();
     WriteData* data = WriteData::instance();
     const int furthest = data->x_maxActiveLevelID;
@@ -214,8 +214,10 @@ void ChapterLayer::strengthCallBack(Widget*, WidgetTouch event) {
     if (ChapterScene* scene = dynamic_cast<ChapterScene*>(holder)) scene->showStrendthWindow();
 }
 
+// A started level is the grid's one answer: later taps on cards (or its other buttons) do
+// nothing, so quick taps take one life and start one level.
 void ChapterLayer::chapterCallBack(Widget* sender, WidgetTouch event) {
-    if (event != WidgetTouch::Ended || !sender) return;
+    if (event != WidgetTouch::Ended || !sender || hasAnswered()) return;
     if (sender->childByTag(kHintTag)) {
         sender->removeChildByTag(kHintTag);
         sender->removeChildByTag(kHintTextTag);
@@ -224,5 +226,6 @@ void ChapterLayer::chapterCallBack(Widget* sender, WidgetTouch event) {
     GameAudioEngine::sharedEngine()->soundMenu1();
     session->setSelectedSmallLevel(sender->tag());
     Node* holder = parent() && parent()->parent() ? parent()->parent() : parent();
-    if (ChapterScene* scene = dynamic_cast<ChapterScene*>(holder)) scene->startGameConfirm();
+    if (ChapterScene* scene = dynamic_cast<ChapterScene*>(holder))
+        if (scene->startGameConfirm()) takeAnswer();
 }

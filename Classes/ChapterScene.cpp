@@ -54,7 +54,8 @@ void ChapterScene::initDisplayView() {
     chapterLayer = ChapterLayer::create();
     if (!chapterLayer) return;
     PopLayerFactory::addPopUp(this, chapterLayer, PopLayerFactory::ModeScaleIn, true, kDimOpacity, kDialogPriority);
-    TweenUtil::snowy(this);
+    // Over the grid (a dialog itself), beneath the dialogs opened over it.
+    TweenUtil::snowy(chapterLayer);
 }
 
 void ChapterScene::showStrendthWindow() {
@@ -97,10 +98,11 @@ void ChapterScene::handleEntry() {
     }
 }
 
-void ChapterScene::startGameConfirm() {
-    if (WriteData::instance()->x_HP <= 0) return;
+bool ChapterScene::startGameConfirm() {
+    if (WriteData::instance()->x_HP <= 0) return false;
     GameAudioEngine::sharedEngine()->soundMenu1();
     startGame();
+    return true;
 }
 
 void ChapterScene::startGame() {

@@ -25,7 +25,8 @@ public:
     // Acts on the first request flag that is set: boosters, start, grid.
     void handleEntry();
     // Starts the selected level when a life is left.
-    void startGameConfirm();
+    // Spends a life and starts the selected level: false (nothing done) without a life.
+    bool startGameConfirm();
     void startGame();
     void addHPCallbackHandler();
 

@@ -14,12 +14,13 @@ ChapterSceneManager* ChapterSceneManager::instance() {
 // a new one replaces the running scene.
 void ChapterSceneManager::bringUpChapterScene() {
     ChapterSceneManager* manager = instance();
+    // The menu music at its full volume, also when a won level's jingle had turned it down.
+    GameAudioEngine::sharedEngine()->musicEnterGame();
     if (ChapterScene* registered = manager->chapterScene) {
         registered->handleEntry();
         Director::instance().popScene();
         return;
     }
-    GameAudioEngine::sharedEngine()->musicEnterGame();
     if (ChapterScene* scene = ChapterScene::create())
         Director::instance().replaceScene(PageTurnTransition::create(kPageTurnTime, scene, false));
 }

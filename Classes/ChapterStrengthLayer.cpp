@@ -266,7 +266,7 @@ Widget* ChapterStrengthLayer::getRowButton(int index) const {
 }
 
 void ChapterStrengthLayer::strengthCallBack(Widget* sender, WidgetTouch event) {
-    if (event != WidgetTouch::Ended || !sender) return;
+    if (event != WidgetTouch::Ended || !sender || hasAnswered()) return;
     for (Node* child : sender->children()) {
         if (child->name() != kCheckBoxName) continue;
         CheckBox* box = dynamic_cast<CheckBox*>(child);
@@ -286,6 +286,10 @@ void ChapterStrengthLayer::showMessage(const std::string& text) {
 
 void ChapterStrengthLayer::checkBoxCallBack(CheckBox* box, CheckBoxEvent event) {
     if (!box) return;
+    if (hasAnswered()) {   // started or closing: the choice is made, the box goes back
+        box->setSelected(event != CheckBoxEvent::Selected);
+        return;
+    }
     GameAudioEngine::sharedEngine()->soundSelect();
     lastBox = box;
     box->stopAllActions();
@@ -352,7 +356,7 @@ void ChapterStrengthLayer::addStartBtn() {
 
 // The start acts on the finger going down, once.
 void ChapterStrengthLayer::startCallBack(Widget* sender, WidgetTouch event) {
-    if (event != WidgetTouch::Began || starting || !sender) return;
+    if (event != WidgetTouch::Began || hasAnswered() || !sender) return;
     if (sender->childByTag(kHintTag)) {
         sender->removeChildByTag(kHintTag);
         sender->removeChildByTag(kHintTextTag);
@@ -367,7 +371,10 @@ void ChapterStrengthLayer::startGameConfirm() {
     startGame();
 }
 
+// Play and close share the dialog's one answer: a level started keeps its boosters, a dialog
+// closing gives its gold back, never both.
 void ChapterStrengthLayer::startGame() {
+    if (!takeAnswer()) return;
     starting = true;
     if (!WriteData::instance()->updateHP(-1, true)) logLine("deduct HP error");
     TweenUtil::reduceHpEffect(this, {session->getScreenWidth() / 2, session->getScreenHeight() / 2 + 100},
@@ -383,7 +390,7 @@ void ChapterStrengthLayer::startGameCallBack() {
 }
 
 void ChapterStrengthLayer::closeCallBackHandler(Widget*, WidgetTouch event) {
-    if (event != WidgetTouch::Ended) return;
+    if (event != WidgetTouch::Ended || !takeAnswer()) return;
     GameAudioEngine::sharedEngine()->soundMenu1();
     TweenUtil::toScaleOut(this, 0.3f, 1.1f, 0.4f, 0.1f, makeCallback(this, &ChapterStrengthLayer::close));
 }

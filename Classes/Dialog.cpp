@@ -18,6 +18,11 @@ Dialog::~Dialog() { PopLayerFactory::removePopUp(this); }
 
 bool Dialog::onCreate() { return true; }
 
+void Dialog::onEnter() {
+    Layer::onEnter();
+    answered = false;
+}
+
 void Dialog::onDestory() {
     closeCallback = {};
     holds.clear();   // the screen beneath goes on, unless something else holds it

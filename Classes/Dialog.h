@@ -20,6 +20,9 @@ class Dialog : public Layer {
 public:
     static Dialog* create();
     bool init() override;       // base layer, session, no close callback, then onCreate
+    // Coming (back) on stage: a dialog whose screen was covered by another (the level grid
+    // under a level) and is shown again takes a new answer.
+    void onEnter() override;
     ~Dialog() override;         // a dialog that is still listed as open is taken off the list
 
     virtual bool onCreate();                   // builds the content; the base builds nothing

@@ -164,7 +164,7 @@ void GameJumpLayer::usePropCallBack(Ref* sender) {
         return;
     }
     GameScene* game = scene();
-    if (!game || !game->getIsReady() || game->getIsShoot()) {
+    if (!game || !game->getIsReady() || game->getIsShoot() || game->isDecided()) {
         audio()->soundMenuUnable();
         return;
     }

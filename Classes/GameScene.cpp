@@ -702,7 +702,7 @@ void GameScene::swapBubblePostion() {
 }
 
 bool GameScene::canUserPropBubble(BubbleType kind) const {
-    if (!isReady_ || isShoot_ || !loadedBubble_) return false;
+    if (!isReady_ || isShoot_ || isDecided() || isHeld() || !loadedBubble_) return false;
     const BubbleType loaded = loadedBubble_->bubbleType;
     return loaded != kind && loaded != BubbleTypeUtil::getStrengthColor(kind);
 }

@@ -351,6 +351,7 @@ void GameScene::goStrength() { ChapterSceneManager::showStrendth(); }
 void GameScene::failPropCallBack() { ChapterSceneManager::showStrendth(); }
 
 void GameScene::homeCallBack() {
+    audio()->musicEnterGame();   // also within the success jingle, which turned the music down
     if (HomeScene* home = HomeScene::create())
         Director::instance().replaceScene(TurnOffTilesTransition::create(kSceneChangeTime, home));
 }

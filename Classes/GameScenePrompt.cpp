@@ -153,6 +153,7 @@ void GameScene::releasePrompt() {
 // Tutorial guides
 
 void GameScene::guide() {
+    if (isDecided()) return;   // no tutorial over a won or lost board
     for (int id : kTutorialGuides) {
         if (shown(id)) continue;
         addGuide(id, id == kSwapGuide ? kGuideArrow : nullptr);
@@ -177,6 +178,7 @@ void removeGuideNodes(Node* layer) {
 }  // namespace
 
 void GameScene::addGuide(int guideId, const char* arrowFile) {
+    if (isDecided()) return;
     const bool wasFalling = isFalling_;
     isFalling_ = false;
     if (!markLayer_) return;

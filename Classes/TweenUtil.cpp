@@ -1,5 +1,7 @@
 #include "TweenUtil.h"
 
+#include "PopLayerFactory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -498,6 +500,8 @@ void TweenUtil::reduceHpEffect(Node* layer, Vec2 point, Callback<> callback, flo
     hpEffect(layer, point, "reduce_hp.png", 10001, 4, callback, delay);
 }
 
+static_assert(TweenUtil::kSnowZOrder < PopLayerFactory::kModalZOrder, "snow falls beneath the dialogs");
+
 void TweenUtil::snowy(Node* node) {
     if (!node) return;
     SnowEmitter* snow = SnowEmitter::create();
@@ -519,7 +523,7 @@ void TweenUtil::snowy(Node* node) {
     snow->setTextureFile("res/bg/snow.png");
     snow->setPosition(screen.width, screen.height + 15);
     snow->setPositionVariance({screen.width, screen.height});
-    node->addChild(snow, 100000);
+    node->addChild(snow, kSnowZOrder);
 }
 
 Node* TweenUtil::showFreshGuide(Node* node, int guideId, float dx, float dy) {

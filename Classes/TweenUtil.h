@@ -74,6 +74,9 @@ public:
     static void seaWaveAmi(Node* layer, Vec2 from, Vec2 to, float d, Callback<> callback);
     static void addHpEffect(Node* layer, Vec2 point, Callback<> callback, float delay);
     static void reduceHpEffect(Node* layer, Vec2 point, Callback<> callback, float delay);
+    // Snow over the node's screen, beneath every dialog opened over it (just under the
+    // dialogs' hosts).
+    static constexpr int kSnowZOrder = 998;
     static void snowy(Node* node);
     // The marker of a guide (null when no guide has that id) and, when the guide has a text,
     // its pulsing text panel. Widgets are nodes, so this serves them too.

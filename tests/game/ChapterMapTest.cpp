@@ -138,6 +138,42 @@ TEST_F(ChapterMapTest, GridCardsLockBeyondTheFurthestLevelAndStartWithALifeLeft)
     EXPECT_EQ(ChapterSceneManager::instance()->getChapterScene(), nullptr);
 }
 
+// Quick taps on the grid, as a hurried player makes them: the first card that starts a level is
+// the grid's one answer; once the player is back on the grid, it answers again.
+TEST_F(ChapterMapTest, QuickTapsOnCardsTakeOneLifeAndStartOneLevel) {
+    progressTo(12, 2, 2);
+    Session::sharedSession()->setSelectedLargeLevel(2);
+    ChapterScene* scene = ChapterScene::create();
+    Director::instance().runWithScene(scene);
+    frames(20);   // scaled in
+    ChapterLayer* grid = scene->getChapterLayer();
+    ASSERT_NE(grid, nullptr);
+    auto tap = [&](int card) {
+        const Rect box = grid->getCard(card)->worldBoundingBox();
+        const Vec2 at{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+        Director::instance().queueTouch(TouchPhase::Began, at);
+        frames(1);
+        Director::instance().queueTouch(TouchPhase::Ended, at);
+        frames(1);
+    };
+    const int lives = WriteData::instance()->x_HP;
+    tap(11);
+    tap(11);
+    tap(10);
+    ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+    frames(120);
+    EXPECT_EQ(WriteData::instance()->x_HP, lives - 1);
+    EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), 11);
+    EXPECT_EQ(Director::instance().sceneStackSize(), 2u) << "one level on the chapter scene";
+
+    ChapterSceneManager::showSelSmallChapter();
+    ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 60));
+    tap(10);
+    ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+    EXPECT_EQ(WriteData::instance()->x_HP, lives - 2);
+    EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), 10);
+}
+
 TEST_F(ChapterMapTest, BoosterButtonPicksTheFurthestOpenLevelOfTheChapter) {
     struct Case {
         int furthest, chapter, expected;

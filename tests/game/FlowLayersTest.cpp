@@ -191,6 +191,41 @@ TEST_F(LevelScene, FailDialogAnswersOneTapOfEitherButton) {
     EXPECT_FALSE(PopLayerFactory::isPopUp(second)) << "the close button takes the dialog down";
 }
 
+// Every button of a dialog shares the dialog's one answer: a double tap, or a tap on a second
+// button while the first one's effect is under way, does nothing.
+TEST_F(LevelScene, TheSuccessAndPauseDialogsAnswerTheFirstTapOnly) {
+    startLevel();
+    struct Answers : Ref {
+        std::string log;
+        void home() { log += "home "; }
+        void next() { log += "next "; }
+        void replay() { log += "replay "; }
+    } answers;
+    SuccessDialog* success = SuccessDialog::create();
+    ASSERT_NE(success, nullptr);
+    success->setHomeCallFunc(&answers, &Answers::home);
+    success->setNextCallFunc(&answers, &Answers::next);
+    success->setRestartCallFunc(&answers, &Answers::replay);
+    PopLayerFactory::addPopUp(scene, success);
+    success->nextCallBackHandler(nullptr);
+    success->nextCallBackHandler(nullptr);
+    success->homeCallBackHandler(nullptr);
+    success->restartCallBackHandler(nullptr);
+    EXPECT_EQ(answers.log, "next ") << "a double tap on next skips no level";
+
+    answers.log.clear();
+    PauseDialog* pause = PauseDialog::create();
+    ASSERT_NE(pause, nullptr);
+    pause->setHomeCallFunc(&answers, &Answers::home);
+    pause->setRestartCallFunc(&answers, &Answers::replay);
+    PopLayerFactory::addPopUp(scene, pause);
+    pause->restartCallBackHandler(nullptr);
+    pause->homeCallBackHandler(nullptr);
+    pause->closeCallBackHandler(nullptr);
+    EXPECT_EQ(answers.log, "replay ");
+    EXPECT_TRUE(PopLayerFactory::isPopUp(pause)) << "play after replay does not take the dialog away";
+}
+
 TEST_F(LevelScene, SuccessBannerOfTheLastLevelAndAPlayWithoutStars) {
     const int last = ChapterDataToJson::Instance()->getLastSmallID();
     ASSERT_EQ(last, 5);

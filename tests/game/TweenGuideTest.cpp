@@ -1,4 +1,5 @@
 #include "BubbleSprite.h"
+#include "PopLayerFactory.h"
 #include "Session.h"
 #include "TweenFixture.h"
 #include "TweenUtil.h"
@@ -101,12 +102,13 @@ TEST_F(Guides, BossEntranceComesInAndClearsAwayAfterTwoSeconds) {
     EXPECT_EQ(layer->childCount(), 0u);
 }
 
-TEST_F(Guides, SnowFallsOverTheScreenAboveEverything) {
+TEST_F(Guides, SnowFallsOverTheScreenButBeneathItsDialogs) {
     TweenUtil::snowy(layer);
     ASSERT_EQ(layer->childCount(), 1u);
     auto* snow = dynamic_cast<ParticleSystem*>(layer->children()[0]);
     ASSERT_NE(snow, nullptr);
-    EXPECT_EQ(snow->zOrder(), 100000);
+    EXPECT_LT(snow->zOrder(), PopLayerFactory::kModalZOrder);
+    EXPECT_LT(snow->zOrder(), PopLayerFactory::kPlainZOrder);
     EXPECT_FLOAT_EQ(snow->config().life, 3);
     EXPECT_FLOAT_EQ(snow->config().emissionRate, snow->totalParticles() / 3.0f);
     EXPECT_EQ(snow->position(), Vec2(480, 815));

@@ -3,6 +3,7 @@
 #include "AlertDialog.h"
 #include "ExitDialog.h"
 #include "GameApplication.h"
+#include "GameJumpLayer.h"
 #include "GameMarkLayer.h"
 #include "LevelScene.h"
 #include "PauseDialog.h"
@@ -126,15 +127,32 @@ TEST_F(LevelHolds, AnIceFreezeKeepsItsTimeLeftUnderEightSecondsOfPause) {
     EXPECT_FALSE(scene->getIsIce());
 }
 
-TEST_F(LevelHolds, ADecidedLevelOpensNoPauseDialogAndNoPrompt) {
+// Once the key is taken the level is decided: a prop tapped spends nothing, the pause button
+// opens nothing, no prompt or guide appears, and home within the jingle brings the menu music
+// back at its full volume.
+TEST_F(LevelHolds, ADecidedLevelTakesNoPropPauseOrPromptAndHomeRestoresTheMusic) {
+    WriteData::instance()->activeProp(31, 2, false);   // two bombs
     startLevel();
     playUntilGo();
+    const Vec2 bombSlot = scene->getPropsBar()->getPanelLayer()->convertToWorldSpace({40, 45});
     scene->keyDeal();
+    tap(bombSlot);
+    EXPECT_EQ(WriteData::instance()->getPropNum(31), 2) << "no bomb spent for nothing";
     tap(pauseButton());
     EXPECT_EQ(scene->getMarkLayer()->getPauseDialog(), nullptr);
     scene->showPromptDialog(1, 1);
     EXPECT_EQ(scene->getPromptDialog(), nullptr);
-    EXPECT_FALSE(scene->getIsPause());
+    scene->addGuide(1, nullptr);
+    EXPECT_FALSE(scene->isGuideShowing());
+    tap(kAimUp);
+    EXPECT_EQ(scene->getRunningBubble(), nullptr) << "no shot";
+    EXPECT_TRUE(PopLayerFactory::openDialogs().empty());
+
+    frames(95);   // the results: the jingle turns the music down
+    ASSERT_NE(scene->getSuccessDialog(), nullptr);
+    EXPECT_FLOAT_EQ(AudioService::instance().musicVolume(), 0);
+    scene->homeCallBack();
+    EXPECT_FLOAT_EQ(AudioService::instance().musicVolume(), 1) << "home within the jingle";
 }
 
 }  // namespace
