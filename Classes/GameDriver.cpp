@@ -69,6 +69,10 @@ std::string GameDriver::resourceRoot() {
 
 bool GameDriver::start(const DriverSettings& settings, std::string& error) {
     settings_ = settings;
+    // Every file and directory the host names is taken against the working directory of the
+    // start, once: no search path and no later change of directory can move it.
+    for (std::string* path : {&settings_.resources, &settings_.saveDir, &settings_.record, &settings_.replay})
+        *path = FileUtil::absolutePath(*path);
     FileUtil& files = FileUtil::instance();
     if (!settings_.resources.empty()) {
         if (!isDirectory(settings_.resources)) {

@@ -33,7 +33,8 @@ public:
     // The root holding data/gameConfig.txt: the first search path that has it, "" when none.
     static std::string resourceRoot();
 
-    // Applies the settings: resource roots, the writable directory, the replay (whose clock and
+    // Applies the settings, every path made absolute against the working directory first:
+    // resource roots, the writable directory, the replay (whose clock and
     // level are taken when the settings give none), the clock, the recorder. False with a
     // message for the player when anything is missing or unreadable.
     bool start(const DriverSettings& settings, std::string& error);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "ChapterDataToJson.h"
 #include "EventServer.h"
@@ -18,6 +19,7 @@
 #include "Session.h"
 #include "StaticData.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
 
@@ -94,15 +96,49 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
-// A save file the game cannot read is still the player's progress: keep it beside the live
-// file before the next save replaces it.
-void keepUnreadableCopy(const std::string& path) {
-    std::string text;
-    std::string bad = path + ".bad";
-    if (readWholeFile(path, text) && replaceFile(bad, text))
-        logLine("writeData.txt could not be read; kept a copy as %s", bad.c_str());
-    else
-        logLine("writeData.txt could not be read, and no copy could be kept as %s", bad.c_str());
+// The kept copies of an unreadable save: writeData.txt.bad, then .bad.2, .bad.3 and so on.
+constexpr int kKeptCopies = 100;
+
+std::string keptName(const std::string& path, int n) {
+    return path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+}
+
+// Renames `from` to `to` only when nothing is there yet: no earlier kept copy, file or
+// directory, is ever replaced. False with errno set (EEXIST when `to` is taken).
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link refuses a taken name too.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());  // left behind, the live name is replaced by the next save anyway
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A save file the game cannot read is still the player's progress: move it aside under the
+// first free kept name. A rename needs no free space, so a full disk keeps it too. "" when no
+// copy could be kept.
+std::string keepUnreadableFile(const std::string& path, std::string& why) {
+    for (int n = 1; n <= kKeptCopies; ++n) {
+        std::string kept = keptName(path, n);
+        if (renameWithoutReplacing(path, kept)) {
+            syncDirectoryOf(path);
+            return kept;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY && errno != EISDIR) {
+            why = std::strerror(errno);
+            return {};
+        }
+    }
+    why = "all " + std::to_string(kKeptCopies) + " kept names are taken";
+    return {};
 }
 
 }  // namespace
@@ -123,22 +159,130 @@ std::string WriteData::savePath() {
 }
 
 bool WriteData::loadInfo() {
-    std::string path = savePath();
-    if (fileExists(path)) {
-        if (!JsonUtil::readJsonFile(path.c_str(), *this)) {
-            keepUnreadableCopy(path);
-            return false;
+    const std::string path = savePath();
+    bool found = fileExists(path);
+    bool complete = false;
+    if (found) {
+        // Read exactly the file that was found: no search path is involved.
+        std::string text;
+        complete = readWholeFile(path, text) && !text.empty() && JsonUtil::readJsonStr(text.c_str(), *this);
+        if (!complete) {
+            std::string why;
+            std::string kept = keepUnreadableFile(path, why);
+            if (!kept.empty()) {
+                logLine("writeData.txt could not be read; it is kept as %s", kept.c_str());
+            } else {
+                m_saveHeld = true;
+                logLine("writeData.txt could not be read, and it could not be kept aside (%s): nothing is "
+                        "saved in this run, so the file stays as it is",
+                        why.c_str());
+            }
         }
     } else {
         init();
-        saveInfo();
     }
-    int forced = static_cast<int>(Session::sharedSession()->testTable["x_forceFinishSmallID"].getInteger());
+    repair(ChapterDataToJson::Instance()->getChapterDataArray(), static_cast<long long>(nowSeconds()));
+    // A first launch and a save read in part are written at once, so the file on disk holds
+    // what the game now shows.
+    if (!complete) saveInfo();
+    long long forced = Session::sharedSession()->testTable["x_forceFinishSmallID"].getInteger();
     if (forced > 0 && forced > x_maxFinishSmallLevelID) {
-        x_maxFinishSmallLevelID = forced;
-        updateActiveSmallLevelID(forced, true);
+        x_maxFinishSmallLevelID = toIntSaturating(forced);
+        updateActiveSmallLevelID(x_maxFinishSmallLevelID, true);
     }
-    return true;
+    return complete || !found;
+}
+
+void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) {
+    // Every chapter and level of the table gets its entry, in table order; entries the table
+    // does not know are kept behind them, so a table that lost levels loses no progress.
+    if (!chapters.empty()) {
+        std::vector<maxChapterInfo> read = std::move(maxLev);
+        std::vector<bool> taken(read.size(), false);
+        maxLev.clear();
+        maxLev.reserve(std::max(read.size(), chapters.size()));
+        for (const ChapterData& chapter : chapters) {
+            maxChapterInfo entry;
+            for (size_t i = 0; i < read.size(); ++i) {
+                if (!taken[i] && read[i].x_largeID == chapter.largeID) {
+                    entry = std::move(read[i]);
+                    taken[i] = true;
+                    break;
+                }
+            }
+            entry.x_largeID = chapter.largeID;
+            std::vector<smallChapterInfo> levels = std::move(entry.x_smallChapterInfo);
+            std::vector<bool> used(levels.size(), false);
+            entry.x_smallChapterInfo.clear();
+            for (const SubChapterData& level : chapter.subChapters) {
+                smallChapterInfo info;
+                info.m_chapterID = level.smallID;
+                for (size_t i = 0; i < levels.size(); ++i) {
+                    if (!used[i] && levels[i].m_chapterID == level.smallID) {
+                        info = levels[i];
+                        used[i] = true;
+                        break;
+                    }
+                }
+                info.m_ownerlargeID = chapter.largeID;
+                entry.x_smallChapterInfo.push_back(info);
+            }
+            for (size_t i = 0; i < levels.size(); ++i)
+                if (!used[i]) entry.x_smallChapterInfo.push_back(levels[i]);
+            maxLev.push_back(std::move(entry));
+        }
+        for (size_t i = 0; i < read.size(); ++i)
+            if (!taken[i]) maxLev.push_back(std::move(read[i]));
+    }
+
+    // Values in range.
+    x_HP = std::clamp(x_HP, 0, kMaxHP);
+    x_gold = std::clamp(x_gold, 0, kMaxGold);
+    x_diamond = std::max(x_diamond, 0);
+    for (PlayerProp& prop : userProp) {
+        prop.m_num = std::max(prop.m_num, 0);
+        prop.m_isActive = prop.m_isActive ? 1 : 0;
+    }
+    for (maxChapterInfo& chapter : maxLev) {
+        for (smallChapterInfo& level : chapter.x_smallChapterInfo) {
+            level.m_maxStarNum = std::clamp(level.m_maxStarNum, 0, 3);
+            level.m_todayStarNum = std::clamp(level.m_todayStarNum, 0, 3);
+            level.m_curScore = std::max(level.m_curScore, 0);
+            level.m_maxScore = std::max(level.m_maxScore, 0);
+        }
+    }
+    x_isFirstLaunch = x_isFirstLaunch ? 1 : 0;
+    x_musicFlag = x_musicFlag ? 1 : 0;
+    x_soundFlag = x_soundFlag ? 1 : 0;
+    x_maxFinishSmallLevelID = std::max(x_maxFinishSmallLevelID, 0);
+
+    // The open levels and chapters lie within the table. The level after the highest one won
+    // is open, so progress recorded before a table was cut short comes back with the table.
+    if (!chapters.empty()) {
+        int firstLevel = INT_MAX, lastLevel = INT_MIN, firstChapter = INT_MAX, lastChapter = INT_MIN;
+        for (const ChapterData& chapter : chapters) {
+            firstChapter = std::min(firstChapter, chapter.largeID);
+            lastChapter = std::max(lastChapter, chapter.largeID);
+            for (const SubChapterData& level : chapter.subChapters) {
+                firstLevel = std::min(firstLevel, level.smallID);
+                lastLevel = std::max(lastLevel, level.smallID);
+            }
+        }
+        if (firstLevel <= lastLevel) {
+            int open = std::max(x_maxActiveLevelID, addSaturating(x_maxFinishSmallLevelID, 1));
+            x_maxActiveLevelID = std::clamp(open, firstLevel, lastLevel);
+        }
+        x_maxOpenLargeID = std::clamp(x_maxOpenLargeID, firstChapter, lastChapter);
+    } else {
+        x_maxActiveLevelID = std::max(x_maxActiveLevelID, 1);
+        x_maxOpenLargeID = std::max(x_maxOpenLargeID, 1);
+    }
+
+    // Times ahead of the clock. A refill period that starts more than one period from now
+    // starts now; a draw stamped more than a day ahead counts as today's.
+    if (static_cast<long long>(x_HP_second) > now + kAnchorAheadLimit) x_HP_second = static_cast<unsigned int>(now);
+    if (static_cast<long long>(x_LastLotteryTime) > now + kLotteryAheadLimit)
+        x_LastLotteryTime = static_cast<int>(now);
 }
 
 void WriteData::init() {
@@ -167,6 +311,7 @@ void WriteData::init(const std::vector<ChapterData>& chapters) {
 }
 
 bool WriteData::saveInfo() {
+    if (m_saveHeld) return false;  // the unreadable file could not be kept aside: it stays as it is
     return replaceFile(savePath(), JsonUtil::writeJsonStr(*this));
 }
 

@@ -28,6 +28,8 @@ public:
     static constexpr int kMaxGold = 99999;
     static constexpr int kMaxHP = 5;
     static constexpr const char* kFileName = "writeData.txt";
+    static constexpr long long kAnchorAheadLimit = 2100;    // s: one refill period
+    static constexpr long long kLotteryAheadLimit = 86400;  // s: one day
 
     // The process-wide save data: constructed with the defaults, published, then loaded.
     static WriteData* instance();
@@ -36,15 +38,26 @@ public:
     WriteData();
 
     // Reads writeData.txt from the writable directory; a missing file is a first launch
-    // (init, then saved). False when the file exists but cannot be read: the state then holds
-    // the defaults overwritten by every key read before the failing one, and a copy of the
-    // unreadable file is kept as writeData.txt.bad.
+    // (init). False when the file exists but cannot be read completely: the state then holds
+    // the defaults overwritten by every key read before the failing one, and the unreadable
+    // file is renamed to the first free kept name (writeData.txt.bad, .bad.2, ... .bad.100),
+    // never over an earlier copy. When no name can be taken, nothing is saved in this run.
+    // Whatever was read is then repaired against the chapter table (repair), and a first
+    // launch or a save read in part is written at once.
     bool loadInfo();
+    // Brings a read state into the game's rules: one entry for every chapter and level of
+    // `chapters`, in table order (entries the table does not know are kept behind them); lives,
+    // gold, counts, stars and flags within their limits; the highest open level within the
+    // table and at least the level after the highest won; the refill anchor at most one period
+    // and the draw stamp at most a day ahead of `now`. An empty table leaves the entries and
+    // the open level as they are.
+    void repair(const std::vector<ChapterData>& chapters, long long now);
     // First-launch defaults, with one progress entry per chapter of the configuration.
     void init();
     void init(const std::vector<ChapterData>& chapters);
     // Writes the whole state to writeData.txt. The previous file is replaced only once the new
-    // text is completely on disk; false (and the old file untouched) when anything fails.
+    // text is completely on disk; false (and the old file untouched) when anything fails, and
+    // always in a run whose unreadable save could not be kept aside.
     bool saveInfo();
 
     // Full path of writeData.txt in the engine's writable directory.
@@ -130,5 +143,6 @@ private:
     const PlayerProp* findProp(int bubbleType) const;
 
     std::string m_defaultNickName;  // built once per run, on first need
+    bool m_saveHeld = false;        // an unreadable save could not be kept aside: never written over
     bool m_defaultNickNameBuilt = false;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 namespace {
 std::string withSlash(std::string dir) {
+    dir = FileUtil::absolutePath(dir);
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
@@ -83,7 +85,8 @@ std::string FileUtil::readText(const std::string& name) const {
     return text;
 }
 
-bool FileUtil::setWritableDir(const std::string& dir) {
+bool FileUtil::setWritableDir(const std::string& given) {
+    const std::string dir = absolutePath(given);
     if (dir.empty() || !makeDirectories(dir)) {
         logLine("cannot use writable directory: %s", dir.c_str());
         return false;
@@ -116,6 +119,27 @@ bool FileUtil::writeFile(const std::string& path, const std::string& data) {
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) logLine("cannot write %s", path.c_str());
     return ok;
+}
+
+std::string FileUtil::absolutePath(const std::string& path) {
+    if (path.empty() || isAbsolute(path)) return path;
+    std::string cwd;
+    for (size_t size = 512; size <= 65536; size *= 2) {
+        cwd.resize(size);
+        if (::getcwd(cwd.data(), size)) break;
+        if (errno != ERANGE) return path;
+        cwd.clear();
+    }
+    if (cwd.empty()) return path;
+    cwd.resize(std::strlen(cwd.c_str()));
+    std::string rest = path;
+    while (rest.size() >= 2 && rest[0] == '.' && rest[1] == '/') {
+        rest.erase(0, 2);
+        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    }
+    if (rest == ".") rest.clear();
+    if (cwd.back() != '/') cwd += '/';
+    return cwd + rest;
 }
 
 std::string FileUtil::directoryOf(const std::string& path) {

@@ -5,7 +5,9 @@
 // search paths, tried in order: by default the source tree, then the installed share directory;
 // `--resources DIR` puts DIR in front. The writable directory holds the save file, test
 // overrides and the analytics log; it defaults to the user's data directory (SDL_GetPrefPath)
-// and is set by tests and by `--save-dir DIR`.
+// and is set by tests and by `--save-dir DIR`. Every directory given here is made absolute
+// against the working directory when it is given, so a later change of the working directory
+// cannot move the save or the pictures, and every path this class hands out is absolute.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ public:
     // The directory part of a path ("res/bg/" for "res/bg/a.png"; "" when there is none).
     static std::string directoryOf(const std::string& path);
     static bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // `path` made absolute against the working directory ("a/b" becomes "/cwd/a/b", leading
+    // "./" dropped); absolute and empty paths come back as they are, and so does every path when
+    // the working directory cannot be known.
+    static std::string absolutePath(const std::string& path);
     // Creates `dir` and its parents; true when it exists afterwards.
     static bool makeDirectories(const std::string& dir);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/resources/FileUtil.h"
+
 const char* const kPlayerUsage =
     "usage: orbflick [options]\n"
     "  --help             this text\n"
@@ -130,6 +132,9 @@ bool parsePlayerOptions(int argc, char** argv, PlayerOptions& options, std::stri
             return false;
         }
     }
+    // The picture goes where the working directory of the start says, like the files the
+    // driver takes (GameDriver::start makes those absolute).
+    desktop.screenshot = FileUtil::absolutePath(desktop.screenshot);
     if (!driver.record.empty() && driver.record == driver.replay) {
         error = "--record and --replay name the same file";
         return false;

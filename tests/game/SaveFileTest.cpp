@@ -146,10 +146,12 @@ TEST_F(SaveFile, UnreadableFileIsKeptBesideAndTheReadStopsAtTheBadKey) {
         EXPECT_EQ(lines.size(), 1u);
         EXPECT_EQ(save.x_gold, c.goldAfter);
         EXPECT_EQ(save.x_soundFlag, c.soundAfter);
-        EXPECT_EQ(readFile(savePath), c.text);         // untouched until the next save
+        // The unreadable file was moved aside whole, and what was read, repaired, took its place.
         EXPECT_EQ(readFile(savePath + ".bad"), c.text);
+        WriteData written;
+        EXPECT_TRUE(JsonUtil::readJsonStr(readFile(savePath).c_str(), written));
+        EXPECT_EQ(written.x_gold, c.goldAfter);
         ASSERT_TRUE(save.saveInfo());
-        EXPECT_NE(readFile(savePath), c.text);
         EXPECT_EQ(readFile(savePath + ".bad"), c.text);  // the copy survives the save
     }
     // With the key that stopped the read, everything before it was read: the userid is first.
@@ -256,7 +258,7 @@ TEST_F(SaveFile, TestOverrideFinishesLevelsAtLoad) {
         {0, 0, 0, 1},
         {-3, 0, 0, 1},
         {5, 0, 5, 6},
-        {5, 5, 5, 1},   // not above what was finished already
+        {5, 5, 5, 6},   // not above what was finished already; the level after it opens
         {8, 2, 8, 8},   // the last level
     };
     Table::tagTable& overrides = Session::sharedSession()->testTable;

@@ -97,10 +97,11 @@ TEST(SessionStartup, DropsPromptsAlreadyShownAndAppliesOverrides) {
          "11 12 13 21 22 31 32 41 42 ", "3/4 3 3 2 0"},
         {"first launch, chapters first", "chapters", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1 3 3 2 0"},
         {"first launch, save first", "save", nullptr, nullptr, "11 12 13 21 22 31 32 41 42 ", "0/1 3 3 2 0"},
-        // Guides are not filtered even when their id was stored.
-        {"prompts shown", "session", "[12,21,41,32]", "{\"x_forceFinishSmallID\":4}", "11 13 22 31 41 42 ", "4/5"},
-        {"prompts shown, save first", "save", "[12,21,41,32]", nullptr, "11 13 22 31 41 42 ", "0/1"},
-        {"prompts shown, chapters first", "chapters", "[11,12,13,21,22,31,32]", nullptr, "41 42 ", "0/1"},
+        // Guides are not filtered even when their id was stored. The stored saves hold no
+        // chapters: the load gives them one entry per chapter and level of the table.
+        {"prompts shown", "session", "[12,21,41,32]", "{\"x_forceFinishSmallID\":4}", "11 13 22 31 41 42 ", "4/5 3 3 2 0"},
+        {"prompts shown, save first", "save", "[12,21,41,32]", nullptr, "11 13 22 31 41 42 ", "0/1 3 3 2 0"},
+        {"prompts shown, chapters first", "chapters", "[11,12,13,21,22,31,32]", nullptr, "41 42 ", "0/1 3 3 2 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

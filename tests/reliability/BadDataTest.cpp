@@ -4,18 +4,13 @@
 // completely.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FileCSV.h"
@@ -27,14 +22,13 @@
 #include "WriteData.h"
 #include "engine/resources/Plist.h"
 #include "engine/resources/SpriteSheet.h"
+#include "tests/support/PlayerProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kSource = ORBFLICK_SOURCE_DIR;
-const std::string kPlayer = std::string(ORBFLICK_BINARY_DIR) + "/orbflick";
-constexpr int kSanitizerExit = 86;  // what a sanitizer report makes the player exit with
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -108,56 +102,14 @@ fs::path damagedRoot(const std::string& name, const std::string& bytes) {
     return root;
 }
 
-struct PlayerRun {
-    bool exited = false;
-    int status = -1;   // exit status, or the signal
-    bool hung = false;
-    std::string output;
-};
-
 // The player with `args` (into level 1 with the bot unless told otherwise), its output and how
 // it ended; killed after 90 s.
-PlayerRun runPlayer(const fs::path& root, const fs::path& saveDir,
-                    std::vector<std::string> args = {"--level", "1", "--autoplay"}) {
-    fs::path log = saveDir / "player.out";
-    pid_t child = ::fork();
-    if (child == 0) {
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        std::string asan = std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
-                           ":exitcode=" + std::to_string(kSanitizerExit);
-        std::string ubsan = std::string(getenv("UBSAN_OPTIONS") ? getenv("UBSAN_OPTIONS") : "") +
-                            ":exitcode=" + std::to_string(kSanitizerExit);
-        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
-        ::setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<std::string> all = {kPlayer, "--headless", "--clock", "1766491200", "--resources", root.string(),
-                                        "--save-dir", saveDir.string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ::execv(kPlayer.c_str(), argv.data());
-        _exit(127);
-    }
-    PlayerRun run;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            run.hung = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exited = WIFEXITED(status);
-    run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    run.output = readFile(log);
-    return run;
+player::Run runPlayer(const fs::path& root, const fs::path& saveDir,
+                      std::vector<std::string> args = {"--level", "1", "--autoplay"}) {
+    std::vector<std::string> all = {"--headless", "--clock", "1766491200", "--resources", root.string(),
+                                    "--save-dir", saveDir.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return player::run(all, saveDir, saveDir / "player.out");
 }
 
 // The damaged versions of a file: cut at ten places, and four times with bytes flipped.
@@ -185,10 +137,10 @@ std::vector<std::pair<std::string, std::string>> damagedVersions(const std::stri
 class BadData : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        if (!fs::exists(kPlayer)) return;
+        if (!player::built()) return;
         // A save from an undamaged run, the state every damaged run starts from.
         goodSaveDir = new fs::path(makeTempDir("goodsave"));
-        PlayerRun clean = runPlayer(kSource, *goodSaveDir);
+        player::Run clean = runPlayer(kSource, *goodSaveDir);
         ASSERT_TRUE(clean.exited && clean.status <= 1) << clean.output;
     }
     static void TearDownTestSuite() {
@@ -201,7 +153,7 @@ protected:
 fs::path* BadData::goodSaveDir = nullptr;
 
 TEST_P(BadData, ThePlayerStartsOrStopsCleanlyAndKeepsAReadableSave) {
-    if (!fs::exists(kPlayer)) GTEST_SKIP() << "the desktop player is not built";
+    if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
     ASSERT_NE(goodSaveDir, nullptr);
     const std::string name = GetParam();
     const std::string shipped = readFile(fs::path(kSource) / name);
@@ -216,7 +168,7 @@ TEST_P(BadData, ThePlayerStartsOrStopsCleanlyAndKeepsAReadableSave) {
         ASSERT_FALSE(root.empty());
         fs::path saveDir = makeTempDir("badsave");
         writeFile(saveDir / WriteData::kFileName, goodSave);
-        PlayerRun run = runPlayer(root, saveDir);
+        player::Run run = runPlayer(root, saveDir);
 
         EXPECT_FALSE(run.hung) << run.output;
         EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.output;
@@ -238,7 +190,7 @@ TEST_P(BadData, ThePlayerStartsOrStopsCleanlyAndKeepsAReadableSave) {
 // far deeper than any of the game's files: refused at start naming the file and line, or read
 // without recursion and refused with one line, never a crash or a level "won" at once.
 TEST(HostileData, FilesThatSayNothingOrNestWithoutEndAreRefusedByName) {
-    if (!fs::exists(kPlayer)) GTEST_SKIP() << "the desktop player is not built";
+    if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
     const std::string maps = readFile(fs::path(kSource) / "data/mapBubble.csv");
     std::vector<std::string> mapLines;
     std::istringstream in(maps);
@@ -284,7 +236,7 @@ TEST(HostileData, FilesThatSayNothingOrNestWithoutEndAreRefusedByName) {
         ASSERT_FALSE(root.empty());
         fs::path saveDir = makeTempDir("hostile");
         if (save) writeFile(saveDir / WriteData::kFileName, c.bytes);
-        PlayerRun run = runPlayer(root, saveDir, {"--frames", "30"});
+        player::Run run = runPlayer(root, saveDir, {"--frames", "30"});
         EXPECT_FALSE(run.hung) << run.output;
         EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.output;
         if (c.status >= 0)
