@@ -1,6 +1,11 @@
 #include "Score.h"
 
+#include <algorithm>
+#include <cmath>
+#include <climits>
+
 #include "StrengthData.h"
+#include "engine/base/Saturating.h"
 
 void Score::init() {
     init(float(StrengthData::sharedStaticData()->getStrengthEffect(StrengthEffectScore)));
@@ -21,7 +26,10 @@ int Score::addScore(int n, ScoreType type, int) {
         case ScoreCombo: base = n <= 1 ? 0.0f : float(n) * scoreRadix_; break;
         default: break;
     }
-    int award = int(float(int(base)) + scoreStrength_);
-    score_ += award;
+    // A booster value from the configuration can be anything: the award and the sum stop at the
+    // ends of int instead of wrapping.
+    double exact = std::trunc(double(std::clamp(base, float(INT_MIN), float(INT_MAX)))) + double(scoreStrength_);
+    int award = std::isnan(exact) ? 0 : int(std::clamp(exact, double(INT_MIN), double(INT_MAX)));
+    score_ = addSaturating(score_, award);
     return award;
 }

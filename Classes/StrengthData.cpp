@@ -1,5 +1,7 @@
 #include "StrengthData.h"
 
+#include "engine/base/Saturating.h"
+
 #include "Session.h"
 
 StrengthData* StrengthData::sharedStaticData() {
@@ -29,7 +31,10 @@ const StrengthItem* StrengthData::getStrengthItem(BubbleType type) const {
     return nullptr;
 }
 
-void StrengthData::addStrengthEffect(StrengthEffect effect, int value) { effects_[effect] += value; }
+void StrengthData::addStrengthEffect(StrengthEffect effect, int value) {
+    int& held = effects_[effect];
+    held = addSaturating(held, value);  // values come from the configuration: never wrap
+}
 
 int StrengthData::getStrengthEffect(StrengthEffect effect) const {
     auto it = effects_.find(effect);

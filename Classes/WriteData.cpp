@@ -181,19 +181,21 @@ bool WriteData::loadInfo() {
     } else {
         init();
     }
-    repair(ChapterDataToJson::Instance()->getChapterDataArray(), static_cast<long long>(nowSeconds()));
-    // A first launch and a save read in part are written at once, so the file on disk holds
-    // what the game now shows.
-    if (!complete) saveInfo();
     long long forced = Session::sharedSession()->testTable["x_forceFinishSmallID"].getInteger();
-    if (forced > 0 && forced > x_maxFinishSmallLevelID) {
+    const bool overridden = forced > 0 && forced > x_maxFinishSmallLevelID;
+    if (overridden) {
         x_maxFinishSmallLevelID = toIntSaturating(forced);
-        updateActiveSmallLevelID(x_maxFinishSmallLevelID, true);
+        updateActiveSmallLevelID(x_maxFinishSmallLevelID, false);
     }
+    const bool repaired = repair(ChapterDataToJson::Instance()->getChapterDataArray(), nowSeconds());
+    // A first launch, a save read in part and a repaired one are written at once, so the file
+    // on disk holds what the game now shows.
+    if (!complete || repaired || overridden) saveInfo();
     return complete || !found;
 }
 
-void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) {
+bool WriteData::repair(const std::vector<ChapterData>& chapters, long long now) {
+    const std::string before = JsonUtil::writeJsonStr(*this);
     // Every chapter and level of the table gets its entry, in table order; entries the table
     // does not know are kept behind them, so a table that lost levels loses no progress.
     if (!chapters.empty()) {
@@ -224,7 +226,6 @@ void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) 
                         break;
                     }
                 }
-                info.m_ownerlargeID = chapter.largeID;
                 entry.x_smallChapterInfo.push_back(info);
             }
             for (size_t i = 0; i < levels.size(); ++i)
@@ -235,7 +236,7 @@ void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) 
             if (!taken[i]) maxLev.push_back(std::move(read[i]));
     }
 
-    // Values in range.
+    // Values in range; every level names the chapter it is listed in.
     x_HP = std::clamp(x_HP, 0, kMaxHP);
     x_gold = std::clamp(x_gold, 0, kMaxGold);
     x_diamond = std::max(x_diamond, 0);
@@ -245,6 +246,7 @@ void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) 
     }
     for (maxChapterInfo& chapter : maxLev) {
         for (smallChapterInfo& level : chapter.x_smallChapterInfo) {
+            level.m_ownerlargeID = chapter.x_largeID;
             level.m_maxStarNum = std::clamp(level.m_maxStarNum, 0, 3);
             level.m_todayStarNum = std::clamp(level.m_todayStarNum, 0, 3);
             level.m_curScore = std::max(level.m_curScore, 0);
@@ -283,6 +285,7 @@ void WriteData::repair(const std::vector<ChapterData>& chapters, long long now) 
     if (static_cast<long long>(x_HP_second) > now + kAnchorAheadLimit) x_HP_second = static_cast<unsigned int>(now);
     if (static_cast<long long>(x_LastLotteryTime) > now + kLotteryAheadLimit)
         x_LastLotteryTime = static_cast<int>(now);
+    return JsonUtil::writeJsonStr(*this) != before;
 }
 
 void WriteData::init() {
@@ -312,7 +315,10 @@ void WriteData::init(const std::vector<ChapterData>& chapters) {
 
 bool WriteData::saveInfo() {
     if (m_saveHeld) return false;  // the unreadable file could not be kept aside: it stays as it is
-    return replaceFile(savePath(), JsonUtil::writeJsonStr(*this));
+    if (m_goldHeld <= 0) return replaceFile(savePath(), JsonUtil::writeJsonStr(*this));
+    WriteData stored = *this;  // the file has the gold of boosters not yet started
+    stored.x_gold = static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + m_goldHeld, kMaxGold));
+    return replaceFile(savePath(), JsonUtil::writeJsonStr(stored));
 }
 
 bool WriteData::increaseGlod(int n, bool save) {
@@ -331,6 +337,30 @@ bool WriteData::deductGlod(int n, bool save) {
     EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
     if (save) saveInfo();
     return true;
+}
+
+bool WriteData::holdGold(int n) {
+    if (n < 1 || x_gold < n) return false;
+    int change[2] = {x_gold, x_gold - n};
+    x_gold = change[1];
+    m_goldHeld = addSaturating(m_goldHeld, n);
+    EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
+    return true;  // the file is unchanged: it still holds this gold
+}
+
+void WriteData::releaseGold(int n) {
+    n = std::min(n, m_goldHeld);
+    if (n < 1) return;
+    m_goldHeld -= n;
+    int change[2] = {x_gold, static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + n, kMaxGold))};
+    x_gold = change[1];
+    EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
+}
+
+void WriteData::spendHeldGold(bool save) {
+    if (m_goldHeld == 0) return;
+    m_goldHeld = 0;
+    if (save) saveInfo();
 }
 
 bool WriteData::updateHP(int delta, bool save) {
@@ -362,7 +392,7 @@ bool WriteData::addPropNum(int bubbleType, int n, bool save) {
     int oldNum = 0;
     if (prop) {
         oldNum = prop->m_num;
-        prop->m_num += n;
+        prop->m_num = addSaturating(prop->m_num, n);
     } else {
         userProp.push_back(PlayerProp{0, bubbleType, n});
         prop = &userProp.back();
@@ -395,11 +425,11 @@ void WriteData::activeProp(int bubbleType, int n, bool save) {
             // The event reports the entry that getPropNum reads: the first of that kind.
             change.oldNum = p.m_num;
             change.oldActive = p.m_isActive != 0;
-            change.newNum = p.m_num + n;
+            change.newNum = addSaturating(p.m_num, n);
             found = true;
         }
         p.m_isActive = 1;
-        p.m_num += n;
+        p.m_num = addSaturating(p.m_num, n);
     }
     if (!found) userProp.push_back(PlayerProp{1, bubbleType, n});
     if (save) saveInfo();
@@ -427,7 +457,7 @@ int WriteData::countMaxLevStar(int largeID) {
     maxChapterInfo* chapter = getMaxLevInfo(largeID);
     if (!chapter) return 0;
     int stars = 0;
-    for (const smallChapterInfo& level : chapter->x_smallChapterInfo) stars += level.m_maxStarNum;
+    for (const smallChapterInfo& level : chapter->x_smallChapterInfo) stars = addSaturating(stars, level.m_maxStarNum);
     return stars;
 }
 
@@ -454,8 +484,9 @@ maxChapterInfo* WriteData::getActiveLargeLevel() { return getMaxLevInfo(getActiv
 
 void WriteData::updateActiveSmallLevelID(int id, bool save) {
     if (id < x_maxActiveLevelID) return;
-    bool hasNext = ChapterDataToJson::Instance()->getSubChapterData(id + 1) != nullptr;
-    x_maxActiveLevelID = hasNext ? id + 1 : id;
+    const int next = addSaturating(id, 1);
+    bool hasNext = next != id && ChapterDataToJson::Instance()->getSubChapterData(next) != nullptr;
+    x_maxActiveLevelID = hasNext ? next : id;
     if (save) saveInfo();
 }
 
@@ -502,8 +533,10 @@ bool WriteData::isTodayLotteryDraw() const {
     return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday;
 }
 
-void WriteData::setTodayLotteryDraw(bool save) {
-    x_LastLotteryTime = static_cast<int>(nowSeconds());
+void WriteData::setTodayLotteryDraw(bool save) { setLotteryDrawTime(nowSeconds(), save); }
+
+void WriteData::setLotteryDrawTime(long long when, bool save) {
+    x_LastLotteryTime = toIntSaturating(when);
     if (save) saveInfo();
 }
 

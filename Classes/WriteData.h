@@ -43,15 +43,15 @@ public:
     // file is renamed to the first free kept name (writeData.txt.bad, .bad.2, ... .bad.100),
     // never over an earlier copy. When no name can be taken, nothing is saved in this run.
     // Whatever was read is then repaired against the chapter table (repair), and a first
-    // launch or a save read in part is written at once.
+    // launch, a save read in part or one the repair changed is written at once.
     bool loadInfo();
     // Brings a read state into the game's rules: one entry for every chapter and level of
     // `chapters`, in table order (entries the table does not know are kept behind them); lives,
     // gold, counts, stars and flags within their limits; the highest open level within the
     // table and at least the level after the highest won; the refill anchor at most one period
     // and the draw stamp at most a day ahead of `now`. An empty table leaves the entries and
-    // the open level as they are.
-    void repair(const std::vector<ChapterData>& chapters, long long now);
+    // the open level as they are. True when anything changed.
+    bool repair(const std::vector<ChapterData>& chapters, long long now);
     // First-launch defaults, with one progress entry per chapter of the configuration.
     void init();
     void init(const std::vector<ChapterData>& chapters);
@@ -65,6 +65,14 @@ public:
 
     bool increaseGlod(int n, bool save);
     bool deductGlod(int n, bool save);
+    // Gold taken by ticked boosters before their level starts. It leaves x_gold (and the event
+    // says so) but the file keeps it, so quitting or being killed before the start loses none of
+    // it; the start spends it for good. holdGold is false, and holds nothing, for n < 1 or more
+    // than x_gold; releaseGold gives back at most what is held.
+    bool holdGold(int n);
+    void releaseGold(int n);
+    void spendHeldGold(bool save);
+    int heldGold() const { return m_goldHeld; }
     bool updateHP(int delta, bool save);
 
     bool addPropNum(int bubbleType, int n, bool save);
@@ -95,6 +103,9 @@ public:
 
     bool isTodayLotteryDraw() const;
     void setTodayLotteryDraw(bool save);
+    // Stamps the draw with the time it was made (the press of the draw button, seconds since the
+    // epoch), not the time its prize was credited.
+    void setLotteryDrawTime(long long when, bool save);
 
     std::string getNickName();
     void setNickName(const std::string& name, bool save);
@@ -143,6 +154,7 @@ private:
     const PlayerProp* findProp(int bubbleType) const;
 
     std::string m_defaultNickName;  // built once per run, on first need
-    bool m_saveHeld = false;        // an unreadable save could not be kept aside: never written over
+    bool m_saveHeld = false;
+    int m_goldHeld = 0;             // taken by ticked boosters, still in the file        // an unreadable save could not be kept aside: never written over
     bool m_defaultNickNameBuilt = false;
 };
