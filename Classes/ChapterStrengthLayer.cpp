@@ -66,7 +66,13 @@ void ChapterStrengthLayer::onEnter() {
     EnterSmallChapter(session->getSelectedSmallLevel());
 }
 
+ChapterStrengthLayer::~ChapterStrengthLayer() {
+    // Left without its close (its scene went away): the gold of what is ticked comes back.
+    if (goldSpent > 0 && !starting) WriteData::instance()->releaseGold(goldSpent);
+}
+
 void ChapterStrengthLayer::EnterSmallChapter(int id) {
+    if (goldSpent > 0 && !starting) WriteData::instance()->releaseGold(goldSpent);  // on stage again
     smallId = id;
     session->setSelectedSmallLevel(id);
     starting = false;
@@ -313,7 +319,7 @@ void ChapterStrengthLayer::checkBoxCallBack(CheckBox* box, CheckBoxEvent event) 
     box->setSelected(false);
     StrengthData::sharedStaticData()->clearStrengthEffect(item->Item);
     goldSpent -= item->gold;
-    WriteData::instance()->increaseGlod(item->gold, true);
+    WriteData::instance()->releaseGold(item->gold);
 }
 
 bool ChapterStrengthLayer::buyPropProcess(int itemId) {
@@ -324,7 +330,7 @@ bool ChapterStrengthLayer::buyPropProcess(int itemId) {
         if (lastBox) lastBox->setSelected(false);
         return false;
     }
-    data->deductGlod(item->gold, true);
+    data->holdGold(item->gold);
     StrengthData::sharedStaticData()->strengthBubble(static_cast<BubbleType>(item->bubbleType));
     goldSpent += item->gold;
     std::string description = item->strDescription;
@@ -376,7 +382,13 @@ void ChapterStrengthLayer::startGameConfirm() {
 void ChapterStrengthLayer::startGame() {
     if (!takeAnswer()) return;
     starting = true;
-    if (!WriteData::instance()->updateHP(-1, true)) logLine("deduct HP error");
+    // The ticked boosters are the level's now: their gold leaves the file with the life.
+    WriteData* data = WriteData::instance();
+    data->spendHeldGold(false);
+    if (!data->updateHP(-1, true)) {
+        logLine("deduct HP error");
+        data->saveInfo();
+    }
     TweenUtil::reduceHpEffect(this, {session->getScreenWidth() / 2, session->getScreenHeight() / 2 + 100},
                               makeCallback(this, &ChapterStrengthLayer::startGameCallBack), 0);
 }
@@ -398,7 +410,7 @@ void ChapterStrengthLayer::closeCallBackHandler(Widget*, WidgetTouch event) {
 void ChapterStrengthLayer::close() {
     const int refund = goldSpent;
     goldSpent = 0;
-    if (refund != 0) WriteData::instance()->increaseGlod(refund, true);
+    if (refund != 0 && !starting) WriteData::instance()->releaseGold(refund);
     StrengthData::sharedStaticData()->clearStrengthEffect();
     ChapterScene* scene = chapterScene();
     PopLayerFactory::removePopUp(this);

@@ -1,7 +1,9 @@
 #pragma once
 // The booster dialog before a level: every configured booster in a list, the ones the level
 // offers with a box to tick. Ticking takes the price in gold at once and records the booster's
-// effect for the next level; unticking, or closing the dialog, gives the gold back. The start
+// effect for the next level; unticking, or closing the dialog, gives the gold back. Until the
+// start the gold is only held (WriteData::holdGold): the save file keeps it, so leaving the
+// game from the dialog in any way, a kill included, loses none of it. The start
 // button takes a life and starts the level with what is ticked; the level picker switches the
 // dialog to another level of the chapter.
 #include <string>
@@ -30,6 +32,7 @@ public:
     static constexpr char kCheckBoxName[] = "CHECK_BOX";
 
     static ChapterStrengthLayer* create();
+    ~ChapterStrengthLayer() override;  // gives back the gold of what is still ticked
     bool onCreate() override;
     void onEnter() override;
 

@@ -403,7 +403,7 @@ void GameScene::directEnterGame() {
 
 void GameScene::deductHPCallbackHandler() {
     StrengthData::sharedStaticData()->clearStrengthEffect();
-    WriteData::instance()->updateHP(-1, false);
+    WriteData::instance()->updateHP(-1, true);   // saved: quitting in the next level does not give it back
     ChapterSceneManager* manager = ChapterSceneManager::instance();
     manager->setISShowSelSmallChapter(false);
     manager->setISStartGame(false);

@@ -156,6 +156,7 @@ void LotteryMainLayer::lotteryDraw() {
     prizeDrawn = owner != nullptr;
     if (owner) prize = *owner;
     spinning = true;
+    drawPressedAt = Clock::now();
     if (drawButton) drawButton->setEnabled(false);
     startLotteryButAni();
     tickCount = 0;
@@ -199,7 +200,7 @@ void LotteryMainLayer::lotteryDrawEndCallBack() {
     if (!prizeDrawn) {
         // A sector without a prize: the spin ends with nothing shown or credited.
         finishSpin();
-        if (!WriteData::instance()->isTodayLotteryDraw()) WriteData::instance()->setTodayLotteryDraw(true);
+        WriteData::instance()->setLotteryDrawTime(drawPressedAt, true);
         return;
     }
     showPrize(prize, sector);
@@ -265,7 +266,7 @@ void LotteryMainLayer::showPrizeCallBack(Node* moved) {
     }
     finishSpin();
     creditPrize(prize, sector);
-    if (!WriteData::instance()->isTodayLotteryDraw()) WriteData::instance()->setTodayLotteryDraw(true);
+    WriteData::instance()->setLotteryDrawTime(drawPressedAt, true);  // the day of the press
 }
 
 void LotteryMainLayer::creditPrize(const LotteryData& won, const LotteryRate& rate) {

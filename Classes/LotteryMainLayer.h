@@ -77,6 +77,7 @@ protected:
     float duration = 3.0f;       // seconds
     float tickInterval = 0.01f;  // seconds
     bool spinning = false;
+    long long drawPressedAt = 0;   // the press that started the running spin, seconds since the epoch
 
     Sprite* wheel = nullptr;     // children
     Sprite* pointer = nullptr;

@@ -1,0 +1,132 @@
+// What the screens change reaches the save file: the gold of ticked boosters is never lost
+// however the booster dialog is left, the life the success dialog's next takes is written, and
+// the day's draw is the day the draw was pressed. Each check reads the file, as the next start
+// would.
+#include <gtest/gtest.h>
+
+#include "../game/MetaFixture.h"
+#include "ChapterScene.h"
+#include "ChapterStrengthLayer.h"
+#include "ExitDialog.h"
+#include "GameScene.h"
+#include "JsonUtil.h"
+#include "LotteryMainLayer.h"
+#include "LotteryScene.h"
+#include "engine/ui/CheckBox.h"
+
+using metatest::MetaTest;
+
+namespace {
+
+// The save as the next start reads it.
+WriteData nextStart() {
+    WriteData save;
+    JsonUtil::readJsonStr(metatest::readFile(WriteData::savePath()).c_str(), save);
+    return save;
+}
+
+// Level 8 offers the score booster (item 1) for 300 gold.
+constexpr int kLevel = 8;
+constexpr int kScoreBooster = 1;
+
+class GoldInFlight : public MetaTest {
+protected:
+    ChapterStrengthLayer* dialogWith(int gold) {
+        progressTo(9, 3, 1);
+        WriteData::instance()->x_gold = gold;
+        WriteData::instance()->saveInfo();
+        Session::sharedSession()->setSelectedSmallLevel(kLevel);
+        scene = ChapterScene::create();
+        Director::instance().runWithScene(scene);
+        frames(1);
+        scene->showStrendthWindow();
+        frames(30);
+        return scene->getStrengthLayer();
+    }
+    static void tick(ChapterStrengthLayer* dialog) {
+        CheckBox* box = dialog->getCheckBox(kScoreBooster);
+        ASSERT_NE(box, nullptr);
+        box->setSelected(true);
+        dialog->checkBoxCallBack(box, CheckBoxEvent::Selected);
+    }
+    ChapterScene* scene = nullptr;
+};
+
+TEST_F(GoldInFlight, TheBackKeyAndOkFromTheBoosterDialogKeepAllTheGold) {
+    ChapterStrengthLayer* dialog = dialogWith(500);
+    ASSERT_NE(dialog, nullptr);
+    tick(dialog);
+    EXPECT_EQ(WriteData::instance()->x_gold, 200);  // shown as taken
+    EXPECT_EQ(nextStart().x_gold, 500);             // a kill here loses nothing
+    WriteData::instance()->addPrompt(77, true);     // nor does any other save meanwhile
+    EXPECT_EQ(nextStart().x_gold, 500);
+    nativeExitApp();
+    ExitDialog* exit = ExitDialog::openDialog();
+    ASSERT_NE(exit, nullptr);
+    exit->okCallBackHandler(nullptr);
+    EXPECT_TRUE(Director::instance().ended());
+    EXPECT_EQ(nextStart().x_gold, 500);
+}
+
+TEST_F(GoldInFlight, TheStartSpendsTheGoldWithTheLifeAndALaterCloseGivesNothingBack) {
+    ChapterStrengthLayer* dialog = dialogWith(500);
+    ASSERT_NE(dialog, nullptr);
+    tick(dialog);
+    dialog->startCallBack(dialog->getStartButton(), WidgetTouch::Began);
+    WriteData saved = nextStart();
+    EXPECT_EQ(saved.x_gold, 200);
+    EXPECT_EQ(saved.x_HP, 4);
+    ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+    dialog->close();  // the dialog left behind in the chapter scene
+    EXPECT_EQ(WriteData::instance()->x_gold, 200);
+    EXPECT_EQ(nextStart().x_gold, 200);
+}
+
+TEST_F(GoldInFlight, ADialogGoneWithItsSceneGivesTheGoldBack) {
+    ChapterStrengthLayer* dialog = dialogWith(500);
+    ASSERT_NE(dialog, nullptr);
+    tick(dialog);
+    Director::instance().replaceScene(Scene::create());
+    frames(3);  // the chapter scene and its dialog are gone
+    EXPECT_EQ(WriteData::instance()->x_gold, 500);
+    WriteData::instance()->saveInfo();
+    EXPECT_EQ(nextStart().x_gold, 500);
+}
+
+TEST_F(MetaTest, TheLifeTakenByTheSuccessDialogsNextIsSaved) {
+    progressTo(3, 3, 1);
+    Session::sharedSession()->setSelectedSmallLevel(1);
+    GameScene* level = GameScene::create();
+    ASSERT_NE(level, nullptr);
+    Director::instance().runWithScene(level);
+    frames(5);
+    ASSERT_EQ(nextStart().x_HP, 5);
+    level->nextCallBack();  // what the success dialog's next runs
+    ASSERT_TRUE(runUntil([level] { return running<GameScene>() != nullptr && running<GameScene>() != level; }, 240));
+    EXPECT_EQ(WriteData::instance()->x_HP, 4);
+    EXPECT_EQ(nextStart().x_HP, 4);
+}
+
+// A spin pressed three seconds before midnight is credited after it; the draw belongs to the
+// day of the press, so the new day's draw is free.
+TEST_F(MetaTest, ASpinPressedBeforeMidnightLeavesTheNextDaysDrawFree) {
+    constexpr std::int64_t kMidnight = 1'700'092'800;  // 2023-11-16 00:00:00 UTC
+    progressTo(3, 3, 1);
+    Clock::set(kMidnight - 3);
+    Clock::setAdvanceWithFrames(true);
+    LotteryScene* lottery = LotteryScene::create();
+    Director::instance().runWithScene(lottery);
+    frames(1);
+    LotteryMainLayer* wheel = lottery->getMainLayer();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_FALSE(WriteData::instance()->isTodayLotteryDraw());
+    const std::int64_t pressed = Clock::now();
+    wheel->lotteryDrawBeginCallBack(nullptr);
+    ASSERT_TRUE(wheel->isSpinning());
+    ASSERT_TRUE(runUntil([wheel] { return !wheel->isSpinning(); }, 1200));
+    ASSERT_GE(Clock::now(), kMidnight) << "credited after midnight";
+    EXPECT_EQ(nextStart().x_LastLotteryTime, int(pressed));
+    EXPECT_FALSE(WriteData::instance()->isTodayLotteryDraw());
+}
+
+}  // namespace
