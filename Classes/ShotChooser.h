@@ -4,7 +4,8 @@
 // the game's own flight, meeting, landing, burst and drop rules, on a copy of the real board that
 // moves as the real one does while the shot flies. The shot that wins, or else removes the most
 // (by the game's own score), or else lands best, is chosen. The real scene, its board and the
-// random generator's state are left exactly as they were.
+// random generator's state are left exactly as they were, and the probe is never heard, never
+// reported to the analytics and never saved.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "GameMainShootLayer.h"
 #include "GameScene.h"
 #include "engine/audio/AudioService.h"
+#include "engine/net/Analytics.h"
 
 namespace autoplay {
 
@@ -38,6 +40,7 @@ class ShotChooser {
 public:
     ShotChooser() = default;
     ~ShotChooser() {
+        Unheard quiet;
         if (probe_) probe_->release();
     }
     ShotChooser(const ShotChooser&) = delete;
@@ -53,6 +56,7 @@ public:
         ShotPlan best;
         if (!real || !real->getLoadedBubble() || real->getIsPass()) return best;
         RandomState keep;
+        Unheard quiet;
         if (!ensureProbe()) return best;
         best = bestFor(real, real->getLoadedBubble()->bubbleType);
         if (considerSwap && real->getPrepareBubble() && !best.wins && ensureProbe()) {
@@ -74,6 +78,7 @@ public:
         std::vector<ShotPlan> out;
         if (!real || !real->getLoadedBubble() || real->getIsPass()) return out;
         RandomState keep;
+        Unheard quiet;
         if (!ensureProbe()) return out;
         std::vector<ShotPlan> all = flyAll(real, kind, false);
         std::sort(all.begin(), all.end(), [](const ShotPlan& a, const ShotPlan& b) { return a.angle < b.angle; });
@@ -122,6 +127,24 @@ private:
         }
         return probe_ != nullptr;
     }
+
+    // The probe is a level of its own: while it is made and flies, its sounds and its analytics
+    // events (its level start above all) are dropped, so only the real level is heard and
+    // reported. What it would save waits on actions, which never run off stage.
+    struct Unheard {
+        bool sound = AudioService::instance().isMuted();
+        bool events = Analytics::instance().isMuted();
+        Unheard() {
+            AudioService::instance().setMuted(true);
+            Analytics::instance().setMuted(true);
+        }
+        ~Unheard() {
+            AudioService::instance().setMuted(sound);
+            Analytics::instance().setMuted(events);
+        }
+        Unheard(const Unheard&) = delete;
+        Unheard& operator=(const Unheard&) = delete;
+    };
 
     // The 48-bit generator's state, saved on construction and put back on destruction.
     struct RandomState {
@@ -285,7 +308,6 @@ private:
             if (stopAtWin && p.wins) break;
         }
         if (probe_) copyBoard(real);  // leave the probe like the real board, nothing in flight
-        AudioService::instance().clearRecords();
         return out;
     }
 

@@ -267,25 +267,43 @@ std::vector<AudioRecord> AudioService::plays() const {
 }
 
 void AudioService::preloadMusic(const std::string& file) { backend_->preloadMusic(file); }
-void AudioService::playMusic(const std::string& file, bool loop) { backend_->playMusic(file, loop); }
-void AudioService::stopMusic() { backend_->stopMusic(); }
-void AudioService::pauseMusic() { backend_->pauseMusic(); }
-void AudioService::resumeMusic() { backend_->resumeMusic(); }
+void AudioService::playMusic(const std::string& file, bool loop) {
+    if (!muted_) backend_->playMusic(file, loop);
+}
+void AudioService::stopMusic() {
+    if (!muted_) backend_->stopMusic();
+}
+void AudioService::pauseMusic() {
+    if (!muted_) backend_->pauseMusic();
+}
+void AudioService::resumeMusic() {
+    if (!muted_) backend_->resumeMusic();
+}
 bool AudioService::isMusicPlaying() const { return backend_->isMusicPlaying(); }
 
 void AudioService::setMusicVolume(float volume) {
+    if (muted_) return;
     musicVolume_ = clampVolume(volume);
     backend_->setMusicVolume(musicVolume_);
 }
 
 void AudioService::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
-int AudioService::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
-void AudioService::stopEffect(int id) { backend_->stopEffect(id); }
-void AudioService::pauseAllEffects() { backend_->pauseAllEffects(); }
-void AudioService::resumeAllEffects() { backend_->resumeAllEffects(); }
-void AudioService::stopAllEffects() { backend_->stopAllEffects(); }
+int AudioService::playEffect(const std::string& file, bool loop) { return muted_ ? 0 : backend_->playEffect(file, loop); }
+void AudioService::stopEffect(int id) {
+    if (!muted_) backend_->stopEffect(id);
+}
+void AudioService::pauseAllEffects() {
+    if (!muted_) backend_->pauseAllEffects();
+}
+void AudioService::resumeAllEffects() {
+    if (!muted_) backend_->resumeAllEffects();
+}
+void AudioService::stopAllEffects() {
+    if (!muted_) backend_->stopAllEffects();
+}
 
 void AudioService::setEffectsVolume(float volume) {
+    if (muted_) return;
     effectsVolume_ = clampVolume(volume);
     backend_->setEffectsVolume(effectsVolume_);
 }

@@ -78,6 +78,11 @@ public:
     // Stops everything and closes the device.
     void shutdown();
 
+    // While muted, every call that plays, stops, pauses or resumes sound or sets a volume is
+    // ignored (and not recorded): for work that runs the game's rules where nobody listens.
+    void setMuted(bool muted) { muted_ = muted; }
+    bool isMuted() const { return muted_; }
+
     // Used by the recorder to append what it saw.
     void record(AudioRecord record) { records_.push_back(std::move(record)); }
 
@@ -87,6 +92,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioRecord> records_;
     bool recording_ = true;
+    bool muted_ = false;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
 };

@@ -66,6 +66,7 @@ Analytics& Analytics::instance() {
 std::string Analytics::logPath() const { return FileUtil::instance().writablePath("analytics.log"); }
 
 void Analytics::write(const std::string& event, const std::string& fields) {
+    if (muted_) return;
     std::string line = "{\"time\":" + std::to_string((long long)Clock::now()) +
                        ",\"event\":" + quoted(event) + fields + "}";
     buffer_.push_back(std::move(line));

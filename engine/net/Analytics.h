@@ -31,6 +31,10 @@ public:
     std::string logPath() const;
     bool started() const { return started_; }
 
+    // While muted, events are dropped: for work that runs the game's rules without a player.
+    void setMuted(bool muted) { muted_ = muted; }
+    bool isMuted() const { return muted_; }
+
     // Puts the per-frame driver on the director's scheduler; it flushes the log every frame.
     // Again after a director reset (which drops it).
     void attachDriver();
@@ -42,5 +46,6 @@ private:
     void write(const std::string& event, const std::string& fields);
     std::vector<std::string> buffer_;
     bool started_ = false;
+    bool muted_ = false;
     class AnalyticsDriver* driver_ = nullptr;
 };

@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "ShotChooser.h"
+#include "WriteData.h"
+#include "engine/net/Analytics.h"
+#include "tests/support/TextFiles.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "../scenario/ShotScene.h"
 #include "ContentData.h"
@@ -61,6 +64,32 @@ TEST_F(ContentAutoplay, ChoosingLeavesTheRealSceneAndTheRandomSequenceAlone) {
     EXPECT_EQ(scene->getScoreData().getScore(), 0);
     EXPECT_EQ(scene->getLoadedBubble(), loaded);
     EXPECT_FALSE(scene->getIsShoot());
+}
+
+// The probe is a level of its own, made and played out while the bot chooses: none of it is
+// heard, reported (its level start above all) or saved.
+TEST_F(ContentAutoplay, TrialFlightsAreNeitherHeardNorReportedNorSaved) {
+    makeBoard({"1 1 1 1 1 1 1 1 1", "1 1 1 3 3 1 1 1 1", "2 2 . . . . . 2 2"});
+    ASSERT_NE(scene->putShootBubble(BubbleType(3)), nullptr);
+    ASSERT_TRUE(WriteData::instance()->saveInfo());
+    const std::string saved = testfiles::readFile(WriteData::savePath());
+    const int gold = WriteData::instance()->x_gold;
+    AudioService::instance().playEffect("res/sound/before.ogg");
+    const std::vector<AudioRecord> heard = AudioService::instance().records();
+    const std::vector<std::string> reported = Analytics::instance().buffered();
+
+    autoplay::ShotPlan plan = chooser.choose(scene);
+    ASSERT_TRUE(plan.valid);
+    EXPECT_GE(plan.removed, 3) << "the trials burst and drop";
+    EXPECT_EQ(AudioService::instance().records().size(), heard.size());
+    EXPECT_EQ(Analytics::instance().buffered(), reported);
+    EXPECT_EQ(testfiles::readFile(WriteData::savePath()), saved);
+    EXPECT_EQ(WriteData::instance()->x_gold, gold);
+    EXPECT_FALSE(AudioService::instance().isMuted()) << "the real level is heard again";
+    EXPECT_FALSE(Analytics::instance().isMuted());
+
+    ASSERT_TRUE(play(plan));
+    EXPECT_GT(AudioService::instance().records().size(), heard.size()) << "the real shot is heard";
 }
 
 TEST_F(ContentAutoplay, WithNothingToBurstTheShotStillLandsBesideItsColour) {
