@@ -1,5 +1,6 @@
 #include "ChapterLayer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "Util.h"
 #include "WriteData.h"
 #include "engine/base/Director.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
@@ -48,7 +52,10 @@ void ChapterLayer::refreshChapterGridView() {
 
     gridLayout = Layout::create();
     gridLayout->setBackgroundImage("res/bg/main_bg.jpg", TextureSource::File, false);
-    if (Sprite* picture = gridLayout->backgroundImage()) gridLayout->setContentSize(picture->contentSize());
+    if (Sprite* picture = gridLayout->backgroundImage()) {
+        gridLayout->setContentSize(picture->contentSize());
+        Util::coverScreen(picture);   // the layout keeps the picture's own size for its places
+    }
     gridLayout->setTouchEnabled(false);
     gridLayout->setAnchorPoint({0.5f, 0.5f});
     gridLayout->setPosition({w / 2, h / 2});
@@ -61,7 +68,7 @@ void ChapterLayer::refreshChapterGridView() {
     NineSlice* panel = NineSlice::create("res/bg/qhbg.png");
     if (!panel) return;
     panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setPreferredSize({440, 530});
+    panel->setPreferredSize({452, 530});   // the cards' outer edges stay inside its frame
     panel->setPosition({w / 2, gridLayout->contentSize().height / 2});
     gridLayout->addChild(panel);
     const Size p = panel->contentSize();
@@ -134,7 +141,12 @@ UIGameMenuButton* ChapterLayer::createLevelCard(int id, int column, Vec2 at, flo
         number->setPosition({c.width / 2 - 50 - (id > 9 ? 3.0f : 0.0f), c.height / 2 - 50});
         card->addChild(number);
     }
-    if (StarLabelSprite* stars = StarLabelSprite::create(charset, 3, "Star_s.png", "Star_s_kong.png", 0)) {
+    // The three slots stand in the middle of the row's base picture, so the row is centred.
+    int slotsOffset = 0;
+    if (Texture* base = TextureCache::instance().get(charset))
+        if (SpriteFrame* slot = SpriteFrameCache::instance().frame("Star_s.png"))
+            slotsOffset = std::max(0, int((float(base->width()) - 3 * slot->originalSize().width) / 2));
+    if (StarLabelSprite* stars = StarLabelSprite::create(charset, 3, "Star_s.png", "Star_s_kong.png", slotsOffset)) {
         stars->setPosition({c.width / 2, starsY});   // centred on the card's lower edge
         const smallChapterInfo* info = data->getsmallChapterInfo(id);
         stars->setValue(info ? info->m_maxStarNum : 0, false);

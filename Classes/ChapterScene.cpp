@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "StrengthData.h"
 #include "TweenUtil.h"
+#include "Util.h"
 #include "WriteData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -41,6 +42,7 @@ void ChapterScene::initBackground() {
     addChild(group);
     if (Sprite* background = Sprite::createWithFile("res/bg/main_bg.jpg")) {
         background->setPosition({gameState_->getScreenWidth() / 2, gameState_->getScreenHeight() / 2});
+        Util::coverScreen(background);
         group->addChild(background);
     }
 }

@@ -110,7 +110,10 @@ void ChapterStrengthLayer::refreshStrengthList() {
 
     Layout* layout = Layout::create();
     layout->setBackgroundImage("res/bg/main_bg.jpg", TextureSource::File, false);
-    if (Sprite* picture = layout->backgroundImage()) layout->setContentSize(picture->contentSize());
+    if (Sprite* picture = layout->backgroundImage()) {
+        layout->setContentSize(picture->contentSize());
+        Util::coverScreen(picture);   // the layout keeps the picture's own size for its places
+    }
     layout->setTouchEnabled(false);
     layout->setAnchorPoint({0.5f, 0.5f});
     layout->setPosition({w / 2, h / 2});
@@ -118,8 +121,10 @@ void ChapterStrengthLayer::refreshStrengthList() {
     const Size l = layout->contentSize();
 
     NineSlice* panel = NineSlice::create("res/bg/432X264_bg.png");
-    Vec2 panelAt{w / 2, h / 2 + 30};
-    Size p{430, 590};
+    // 20 lower and 30 shorter than it was, so the "Level N" title above it stays clear of the
+    // top bar's gold and lives on an 800-high screen.
+    Vec2 panelAt{w / 2, h / 2 + 10};
+    Size p{430, 560};
     if (panel) {
         panel->setAnchorPoint({0.5f, 0.5f});
         panel->setPreferredSize(p);
@@ -140,7 +145,7 @@ void ChapterStrengthLayer::refreshStrengthList() {
         }
     }
 
-    list = ScrollView::create({480, 510});
+    list = ScrollView::create({480, 500});   // between the panel's ribbon and its lower edge
     list->setLayoutType(LayoutType::Vertical);
     list->setAnchorPoint({0.5f, 0.5f});
     list->setBounceEnabled(true);

@@ -1,10 +1,13 @@
 #include "GameBackgroundLayer.h"
 
+#include <algorithm>
+
 #include "GameAudioEngine.h"
 #include "Session.h"
 #include "engine/actions/Actions.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 constexpr char kBackgroundFile[] = "res/bg/game_bg.jpg";
@@ -35,8 +38,23 @@ void GameBackgroundLayer::setBackgroundForLevel(int) {
     const float w = gameState_->getScreenWidth();
     const float h = gameState_->getScreenHeight();
     if (Sprite* background = Sprite::createWithFile(kBackgroundFile)) {
-        background->setPosition({w / 2, h / 2});
+        // The shooter's deck at the bottom of the picture stays under the props bar.
+        background->setAnchorPoint({0.5f, 0});
+        background->setPosition({w / 2, 0});
         addChild(background, kBackgroundZ);
+        // A screen taller than the picture: the picture's top band, mirrored, carries on above it.
+        const Size own = background->contentSize();
+        const float extra = h - own.height;
+        if (extra > 0 && background->texture()) {
+            const float band = std::min(extra, own.height);
+            if (Sprite* above = Sprite::createWithFrame(SpriteFrame::create(background->texture(), Rect(0, 0, own.width, band)))) {
+                above->setFlipY(true);
+                above->setAnchorPoint({0.5f, 0});
+                above->setPosition({w / 2, own.height});
+                above->setScaleY(extra / band);
+                addChild(above, kBackgroundZ);
+            }
+        }
     }
     if (warnLineSprite) warnLineSprite->removeFromParent();
     warnLineSprite = Sprite::createWithFile(kWarnLineFile);

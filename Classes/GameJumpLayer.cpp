@@ -22,7 +22,7 @@ namespace {
 constexpr char kGunFile[] = "res/bg/qiang.png";
 constexpr char kPlateFile[] = "res/bg/pj_bg.png";
 constexpr char kGuideArrow[] = "res/bg/jiantou.png";
-constexpr float kCountFontSize = 20;
+constexpr float kCountFontSize = 16;   // inside its 20-wide badge
 constexpr float kTurnBackTime = 0.1f;   // seconds
 constexpr float kAimTurnTime = 0.05f;   // seconds
 

@@ -686,7 +686,7 @@ void GameScene::loadShootBubbleCallback() {
     jumpLayer_->showLightSprite(true);
     audio()->soundANextBubJump();
     promptShootBall();
-    guide();
+    if (!getPromptDialog()) guide();   // else it comes once the prompt is answered
 }
 
 void GameScene::swapBubblePostion() {

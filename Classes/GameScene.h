@@ -242,6 +242,8 @@ public:
     void addGuide(int guideId, const char* arrowFile);
     void removeGuide();
     bool isGuideShowing() const;
+    // Shows or hides the guide on screen (marker, arrow, text) without taking it away.
+    void showGuideNodes(bool shown);
     // A touch released at p while a guide shows: false when the touch is to be ignored.
     bool dismissGuide(Vec2 p);
     // The id of the guide on screen, 0 when none shows.

@@ -117,6 +117,7 @@ void GameScene::promptShootBall() {
 
 void GameScene::showPromptDialog(int kind, int id, bool) {
     if (isDecided()) return;   // nothing is prompted over a won or lost board
+    showGuideNodes(false);   // a hint waits behind a prompt unseen, and comes back with it answered
     if (AlertDialog* dialog = AlertDialog::create()) {
         dialog->keepHold(holdPlay("prompt"));
         char content[32], icon[32];
@@ -138,7 +139,11 @@ void GameScene::showPromptDialog(int kind, int id, bool) {
     WriteData::instance()->addPrompt(id, true);
 }
 
-void GameScene::promptCallBack() {}   // the dialog's hold goes with it
+// The dialog's hold goes with it; the hint held back while it was up comes now.
+void GameScene::promptCallBack() {
+    if (isGuideShowing()) showGuideNodes(true);
+    else guide();
+}
 
 AlertDialog* GameScene::getPromptDialog() const {
     return promptDialog_ && PopLayerFactory::isPopUp(promptDialog_) ? promptDialog_ : nullptr;
@@ -176,6 +181,12 @@ void removeGuideNodes(Node* layer) {
     layer->removeChildByTag(kGuideTextTag);
 }
 }  // namespace
+
+void GameScene::showGuideNodes(bool shown) {
+    if (!markLayer_) return;
+    for (int tag : {kGuideTag, kGuideArrowTag, kGuideTextTag})
+        if (Node* node = markLayer_->childByTag(tag)) node->setVisible(shown);
+}
 
 void GameScene::addGuide(int guideId, const char* arrowFile) {
     if (isDecided()) return;

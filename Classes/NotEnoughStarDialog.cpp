@@ -1,5 +1,6 @@
 #include "NotEnoughStarDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr char kPanelFile[] = "res/bg/402X340_bg.png";
 constexpr int kButtonPriority = -9999;
 constexpr float kFontSize = 30;
+constexpr float kBorder = 22;   // the panel's frame and a little air inside it
+constexpr float kGap = 10;
 
 }  // namespace
 
@@ -33,7 +36,8 @@ bool NotEnoughStarDialog::onCreate() {
         close->setPosition({p.width - 30, p.height - 20});
         panel->addChild(close);
     }
-    if (Sprite* star = Sprite::createWithFrameName("Star.png")) {
+    star = Sprite::createWithFrameName("Star.png");
+    if (star) {
         star->setPosition({p.width / 2 + 140, p.height / 2 + 90});
         panel->addChild(star);
     }
@@ -51,5 +55,12 @@ void NotEnoughStarDialog::setStarNum(int n) {
     if (!messageLabel) return;
     const char* format = StaticData::sharedStaticData()->stringFromKey("notEnoughStar");
     // The format comes from a data file: the count fills its first "%d" only.
+    messageLabel->setFontSize(kFontSize);
     messageLabel->setString(Util::fillFormat(format ? format : "", 'd', {std::to_string(n)}, true));
+    // The message keeps its place left of the star and fits, on up to two lines, between the
+    // panel's frame and the star.
+    const Size p = panel->contentSize();
+    const float centre = messageLabel->position().x;
+    const float starLeft = star ? star->position().x - star->contentSize().width / 2 : p.width - kBorder;
+    Util::fitLabel(messageLabel, 2 * std::min(centre - kBorder, starLeft - kGap - centre), 2, 16);
 }

@@ -5,6 +5,7 @@
 
 class Label;
 class NineSlice;
+class Sprite;
 
 class NotEnoughStarDialog : public Dialog {
 public:
@@ -19,4 +20,5 @@ protected:
     NotEnoughStarDialog() = default;
     Label* messageLabel = nullptr;   // a child of the panel
     NineSlice* panel = nullptr;
+    Sprite* star = nullptr;          // a child of the panel, right of the message
 };

@@ -142,3 +142,20 @@ void NumberLabelSprite::setOpacity(unsigned char opacity) {
     Sprite::setOpacity(opacity);
     for (Node* child : children()) child->setOpacity(opacity);
 }
+
+Rect NumberLabelSprite::digitsBox() const {
+    Rect box;
+    bool any = false;
+    for (const Sprite* digit : digitSprites) {
+        const Rect r = digit->localTransform().applyRect(Rect(0, 0, digit->contentSize().width, digit->contentSize().height));
+        if (!any) {
+            box = r;
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(box.minX(), r.minX()), y0 = std::min(box.minY(), r.minY());
+        const float x1 = std::max(box.maxX(), r.maxX()), y1 = std::max(box.maxY(), r.maxY());
+        box = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return box;
+}

@@ -27,6 +27,9 @@ public:
     // The background's and every current digit's opacity.
     void setOpacity(unsigned char opacity) override;
 
+    // Where the digits are drawn, in the label's own space (empty when none are shown).
+    Rect digitsBox() const;
+
     const std::string& getDigitFormat() const { return digitFormat; }
     int getDigitSpacing() const { return digitSpacing; }
 

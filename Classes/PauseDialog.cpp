@@ -34,15 +34,19 @@ bool PauseDialog::onCreate() {
     const Size p = panel->contentSize();
 
     addButton("closeBtn.png", nullptr, {p.width - 20, p.height - 10}, &PauseDialog::closeCallBackHandler);
+    // The number follows the caption a gap after its end, whatever its width ("0%" to "100%").
+    float numberX = 145;
     if (Sprite* caption = Sprite::createWithFrameName("gkwcd.png")) {
         caption->setPosition({80, p.height - 25});
         panel->addChild(caption);
+        numberX = caption->position().x + caption->contentSize().width / 2 + 8;
     }
     percentLabel = Label::create("0%", StaticData::sharedStaticData()->stringFromKey("frankfurter"), kPercentFontSize);
     if (percentLabel) {
         percentLabel->setColor({255, 255, 255});
         percentLabel->setOutline(kPercentOutline, 2);   // white alone is lost on the light panel
-        percentLabel->setPosition({165, p.height - 26});
+        percentLabel->setAnchorPoint({0, 0.5f});
+        percentLabel->setPosition({numberX, p.height - 26});
         panel->addChild(percentLabel);
     }
     addButton("menubg.png", "menu.png", {80, 80}, &PauseDialog::homeCallBackHandler);

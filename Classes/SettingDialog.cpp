@@ -1,5 +1,7 @@
 #include "SettingDialog.h"
 
+#include <algorithm>
+
 #include "GameAudioEngine.h"
 #include "Session.h"
 #include "StaticData.h"
@@ -13,6 +15,8 @@ namespace {
 const Color3 kVersionTitleColor{181, 75, 18};
 const Color3 kVersionColor{204, 0, 255};
 const Color3 kNickColor{0, 0, 0};
+constexpr float kBorder = 22;   // the panel's frame and a little air inside it
+constexpr float kGap = 10;      // between two texts on a line
 
 std::string resText(const char* key) {
     const char* text = StaticData::sharedStaticData()->stringFromKey(key);
@@ -62,21 +66,29 @@ bool SettingDialog::onCreate() {
     soundToggle = addSwitch("soundBtn.png", "soundClose.png", data->x_soundFlag != 0, {p.width / 2 + 100, p.height + 10},
                             makeCallback(this, &SettingDialog::soundCallBackHandler));
 
+    // The texts keep their places and fit the panel's inside (its border is kBorder wide) at
+    // the largest font size that does.
     const std::string font = resText("frankfurter");
+    const float versionY = p.height / 2 - 40, versionTitleX = 107, versionX = 220;
+    Label* version = Label::create(resText("version"), font, kFontSize);
+    if (version) {
+        version->setColor(kVersionColor);
+        version->setPosition({versionX, versionY});
+        Util::fitLabel(version, 2 * (p.width - kBorder - versionX));
+        panel->addChild(version);
+    }
     if (Label* title = Label::create(resText("gameVersion"), font, kFontSize)) {
         title->setColor(kVersionTitleColor);
-        title->setPosition({107, p.height / 2 - 40});
+        title->setPosition({versionTitleX, versionY});
+        const float versionLeft = version ? versionX - version->contentSize().width / 2 : p.width - kBorder;
+        Util::fitLabel(title, 2 * std::min(versionTitleX - kBorder, versionLeft - kGap - versionTitleX));
         panel->addChild(title);
-    }
-    if (Label* version = Label::create(resText("version"), font, kFontSize)) {
-        version->setColor(kVersionColor);
-        version->setPosition({220, p.height / 2 - 40});
-        panel->addChild(version);
     }
     const Vec2 nickAt{70, p.height / 2 + 40};
     if (Label* label = Label::create(resText("nickLabel"), font, kFontSize)) {
         label->setColor(kVersionTitleColor);
         label->setPosition(nickAt);
+        Util::fitLabel(label, 2 * (nickAt.x - kBorder));
         panel->addChild(label, 1001, kNickLabelTag);
     }
     nickName = Label::create(data->getNickName(), font, kFontSize);
@@ -85,6 +97,7 @@ bool SettingDialog::onCreate() {
         nickName->setAlignment(TextAlign::Left);
         nickName->setAnchorPoint({0, 0.5f});
         nickName->setPosition({nickAt.x + 170, p.height / 2 + 42});
+        Util::fitLabel(nickName, p.width - kBorder - nickName->position().x);
         panel->addChild(nickName);
     }
     return true;

@@ -7,6 +7,7 @@
 #include "ResouceManager.h"
 #include "Session.h"
 #include "StaticData.h"
+#include "Util.h"
 #include "WriteData.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -33,6 +34,7 @@ bool SplashScene::init() {
             const Vec2 origin = director.visibleOrigin();
             const Size visible = director.visibleSize();
             picture->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
+            Util::coverScreen(picture);
             addChild(picture, 0);
         }
     }

@@ -1,5 +1,6 @@
 #include "SuccessDialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -24,6 +25,10 @@ constexpr char kBannerPlateFile[] = "res/bg/tg_bg.png";
 constexpr char kRewardPlateFile[] = "res/bg/jl_bg.png";
 constexpr int kButtonPriority = -9999;
 constexpr float kRewardFontSize = 25;
+constexpr Color3 kRewardColor{93, 58, 26};
+constexpr float kRewardGap = 6;       // between an icon and its count, and between two rewards
+// Home and replay stand low enough to leave the rewards row uncovered.
+constexpr float kRoundButtonsY = 185;
 constexpr float kRewardFadeTime = 0.3f;
 constexpr float kHaloTurn = 15;       // degrees every kHaloTurnTime
 constexpr float kHaloTurnTime = 0.4f;
@@ -32,9 +37,12 @@ constexpr float kSwayAngle = -10;
 
 GameAudioEngine* audio() { return GameAudioEngine::sharedEngine(); }
 
+// Dark brown on the cream reward plate (white was all but invisible there).
 Label* rewardLabel(const std::string& text) {
     Label* label = Label::create(text, StaticData::sharedStaticData()->stringFromKey("frankfurter"), kRewardFontSize);
-    if (label) label->setAnchorPoint({0, 0.5f});
+    if (!label) return nullptr;
+    label->setAnchorPoint({0, 0.5f});
+    label->setColor(kRewardColor);
     return label;
 }
 
@@ -197,41 +205,26 @@ void SuccessDialog::addPersets() {
         row->addChild(node);
         fadeIn(node);
     };
-    if (Sprite* heart = Sprite::createWithFrameName("Heart.png")) {
-        place(heart, 0, 0, 1.0f);
-        const int x1 = int(heart->contentSize().width);
-        if (Label* label = rewardLabel("X1")) {
-            place(label, float(x1), 1, 1.0f);
-            x = int(float(x1) + label->contentSize().width + 4);
+    // Each reward is its icon, then its count, laid left to right by their drawn widths.
+    auto reward = [&](Sprite* icon, float scale, const std::string& count) {
+        place(icon, float(x), 0, scale);
+        const float countX = float(x) + icon->contentSize().width * scale + kRewardGap / 2;
+        x = int(std::ceil(countX));
+        if (Label* label = rewardLabel(count)) {
+            place(label, countX, 1, 1.0f);
+            x = int(std::ceil(countX + label->contentSize().width + 2 * kRewardGap));
         }
-    }
-    char text[24];
-    if (rewards.gold > 0) {
-        if (Sprite* gold = Sprite::createWithFrameName("gold.png")) {
-            place(gold, float(x), 0, 0.9f);
-            const int xg = int(float(x) + gold->contentSize().width + 5);
-            std::snprintf(text, sizeof text, "X%d", rewards.gold);
-            if (Label* label = rewardLabel(text)) {
-                place(label, float(xg), 1, 1.0f);
-                x = int(float(xg) + label->contentSize().width - 3);
-            }
-        }
-    }
+    };
+    if (Sprite* heart = Sprite::createWithFrameName("Heart.png")) reward(heart, 1.0f, "X1");
+    if (rewards.gold > 0)
+        if (Sprite* gold = Sprite::createWithFrameName("gold.png")) reward(gold, 0.9f, "X" + std::to_string(rewards.gold));
     for (const auto& [kind, count] : rewards.props) {
-        char frame[24];
-        std::snprintf(frame, sizeof frame, "%d.png", kind);
-        Sprite* icon = Sprite::createWithFrameName(frame);
-        if (!icon) continue;
-        place(icon, float(x), 0, 0.5f);
-        const int xp = int(float(x) + icon->contentSize().width - 25);
-        std::snprintf(text, sizeof text, "X%d", count);
-        if (Label* label = rewardLabel(text)) {
-            place(label, float(xp), 1, 1.0f);
-            x = int(float(xp) + label->contentSize().width + 3);
-        }
+        Sprite* icon = Sprite::createWithFrameName(std::to_string(kind) + ".png");
+        if (icon) reward(icon, 0.5f, "X" + std::to_string(count));
     }
+    x -= int(2 * kRewardGap);
     const Size plate = rewardPlate->contentSize();
-    row->setPosition({(plate.width - float(x) + 16) / 2, plate.height / 2 - 5});
+    row->setPosition({(plate.width - float(x)) / 2, plate.height / 2 - 5});
     rewardPlate->addChild(row);
 }
 
@@ -259,12 +252,13 @@ Node* SuccessDialog::addGlidingButton(const char* frame, const char* icon, Vec2 
 
 void SuccessDialog::addBottomMenu() {
     const float w = session->getScreenWidth();
-    addGlidingButton("menubg.png", "menu.png", {-3, 5}, 1.0f, {-250, 205}, {w / 2 - 130, 205}, 0.2f,
+    addGlidingButton("menubg.png", "menu.png", {-3, 5}, 1.0f, {-250, kRoundButtonsY}, {w / 2 - 130, kRoundButtonsY}, 0.2f,
                      &SuccessDialog::homeCallBackHandler, nullptr);
     addGlidingButton("play.png", nullptr, {}, 0.9f, {-50, 205}, {w / 2 + 120, 165}, 0.5f,
                      &SuccessDialog::nextCallBackHandler, nullptr);
     Node* replayIcon = nullptr;
-    addGlidingButton("menubg.png", "replay.png", {0, 3}, 1.0f, {-150, 205}, {w / 2 + 10, 205}, 0.2f,
+    addGlidingButton("menubg.png", "replay.png", {0, 3}, 1.0f, {-150, kRoundButtonsY}, {w / 2 + 10, kRoundButtonsY},
+                     0.2f,
                      &SuccessDialog::restartCallBackHandler, &replayIcon);
     WriteData* save = WriteData::instance();
     if (!save->isPrompt(kRetryGuide)) {

@@ -15,6 +15,7 @@
 namespace {
 constexpr float kFontSize = 20;
 const Color3 kCountdownColor{255, 221, 106};
+const Color3 kCountdownEdge{62, 39, 35};
 }  // namespace
 
 TopLayer* TopLayer::create() { return initAndAutorelease(new TopLayer()); }
@@ -103,6 +104,8 @@ void TopLayer::scheduleUpdateHP(float) {
     if (!countdown) {
         countdown = Label::create(text, StaticData::sharedStaticData()->stringFromKey("frankfurter"), kFontSize);
         if (!countdown) return;
+        // A dark edge keeps the yellow figures readable on any map, the yellow sun included.
+        countdown->setOutline(kCountdownEdge, 2);
         addChild(countdown);
     } else {
         countdown->setString(text);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "BubbleSprite.h"
 #include "GameAudioEngine.h"
@@ -15,6 +17,7 @@
 #include "StaticData.h"
 #include "Util.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/scene/Label.h"
@@ -246,12 +249,51 @@ bool TweenUtil::scoreAwayPosition(Vec2 p, Vec2& shownAt) {
     return true;
 }
 
+namespace {
+// The floating scores still on screen: a new one steps up or down out of their way, so a big
+// drop shows a stack of readable numbers instead of one string of digits.
+struct ShownScore {
+    Rect box;                 // in the layer's space
+    std::uint64_t untilFrame;
+};
+constexpr std::uint64_t kScoreShownFrames = 48;   // the label's rise and fade, 0.8 s
+std::vector<ShownScore>& shownScores() {
+    static std::vector<ShownScore> shown;
+    return shown;
+}
+}  // namespace
+
+Vec2 TweenUtil::clearOfShownScores(Rect box) {
+    const std::uint64_t now = Director::instance().frameCount();
+    std::vector<ShownScore>& shown = shownScores();
+    // Gone, or left from a run the director has been reset since.
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [now](const ShownScore& s) { return s.untilFrame < now || s.untilFrame > now + kScoreShownFrames; }),
+                shown.end());
+    const float step = box.size.height + 2;
+    Vec2 shift;
+    for (int k = 0; k < 16; ++k) {
+        // 0, up one, down one, up two, ...
+        shift = {0, (k % 2 ? 1.0f : -1.0f) * float((k + 1) / 2) * step};
+        Rect moved(box.origin.x, box.origin.y + shift.y, box.size.width, box.size.height);
+        if (std::none_of(shown.begin(), shown.end(), [&](const ShownScore& s) { return s.box.intersects(moved); })) break;
+    }
+    shown.push_back({Rect(box.origin.x, box.origin.y + shift.y, box.size.width, box.size.height), now + kScoreShownFrames});
+    return shift;
+}
+
 void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
     Vec2 at;
     if (!layer || !scoreAwayPosition(point, at)) return;
     NumberLabelSprite* label =
         NumberLabelSprite::create(StaticData::sharedStaticData()->stringFromKey("ct"), "ss_%d.png", score, 0);
     if (!label) return;
+    const Rect digits = label->digitsBox();
+    const Size size = label->contentSize();
+    // The box the digits cover while the label rises (4 units), in the layer's space.
+    const Rect box(at.x - size.width / 2 + digits.minX(), at.y - size.height / 2 + digits.minY(), digits.size.width,
+                   digits.size.height + 4);
+    at = at + clearOfShownScores(box);
     label->setPosition(at);
     layer->addChild(label);
     label->runAction(Sequence::create(

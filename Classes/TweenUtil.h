@@ -87,6 +87,9 @@ public:
     static int linkLevel(int count);   // 1..5
     // Where a floating score shows for a burst at `point`; false when it is not shown at all.
     static bool scoreAwayPosition(Vec2 point, Vec2& shownAt);
+    // How far a floating score covering `box` (the layer's space) moves, up or down, to stay
+    // clear of those still showing; it is counted as showing from now on.
+    static Vec2 clearOfShownScores(Rect box);
 
 private:
     TweenUtil() = default;

@@ -12,6 +12,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 
@@ -162,4 +164,36 @@ Sprite* Util::createFreshForSprite(const PromptGuide* guide) {
         logLine("no animation fresh for the guide marker");
     }
     return sprite;
+}
+
+void Util::fitLabel(Label* label, float maxWidth, int maxLines, float minFontSize) {
+    if (!label || maxWidth <= 0) return;
+    maxLines = std::max(1, maxLines);
+    // Wrapped text keeps a fixed width; the lines it takes tell whether it fits.
+    label->setDimensions(maxLines > 1 ? Size(maxWidth, 0) : Size());
+    auto fits = [&] {
+        return label->contentSize().width <= maxWidth + 0.5f && int(label->lines().size()) <= maxLines;
+    };
+    float size = label->fontSize();
+    while (!fits() && size > minFontSize) {
+        size = std::max(minFontSize, size - 1);
+        label->setFontSize(size);
+    }
+    if (fits()) return;
+    // Still too long at the smallest size: cut whole UTF-8 characters off the end.
+    std::string text = label->string();
+    while (!text.empty() && !fits()) {
+        // One character: its continuation bytes (10xxxxxx), then its first byte.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        label->setString(text + "\xE2\x80\xA6");
+    }
+}
+
+void Util::coverScreen(Node* picture) {
+    if (!picture) return;
+    const Size own = picture->contentSize();
+    if (own.width <= 0 || own.height <= 0) return;
+    const Size screen = Director::instance().designSize();
+    picture->setScale(std::max({1.0f, screen.width / own.width, screen.height / own.height}));
 }

@@ -8,6 +8,8 @@
 
 #include "engine/base/Callback.h"
 
+class Label;
+class Node;
 class Menu;
 class Ref;
 class Sprite;
@@ -64,4 +66,13 @@ public:
     // keeping the guide as its user data and playing the cached animation "fresh" forever.
     // Null for a null guide or a missing frame.
     static Sprite* createFreshForSprite(const PromptGuide* guide);
+
+    // Fits a label's text into a place `maxWidth` wide: on one line, or wrapped on up to
+    // `maxLines` lines, at the largest font size up to its own that fits, but not below
+    // `minFontSize`; a text that fits nowhere even then is cut short with an ellipsis.
+    static void fitLabel(Label* label, float maxWidth, int maxLines = 1, float minFontSize = 14);
+
+    // Grows a full-screen picture centred on the screen (never shrinks it) so that it covers the
+    // whole design size: a window taller than the picture shows no bare strips above and below.
+    static void coverScreen(Node* picture);
 };

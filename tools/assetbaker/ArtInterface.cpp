@@ -336,7 +336,8 @@ void bakeInterface(Bake& b) {
     b.frame(kUi, "quit.png", textButton("Quit", 190, 66, kRed));
     b.frame(kUi, "Know.png", textButton("Got it!", 190, 66, kGreen));
     b.frame(kUi, "sl.png", textButton("Cancel", 190, 70, kBlue));
-    b.frame(kUi, "strengthBtn.png", textButton("Boosters", 170, 70, kOrange));
+    // The level grid puts it at three quarters of the width: it has to end inside the screen.
+    b.frame(kUi, "strengthBtn.png", textButton("Boosters", 104, 64, kOrange, 22));
     b.frame(kUi, "blueBg.png", [] {
         Canvas c(390, 84);
         slab(c, 1, 1, 389, 83, 18, rgb(0x42A5F5), 3);
@@ -347,16 +348,18 @@ void bakeInterface(Bake& b) {
         slab(c, 1, 1, 389, 83, 18, rgb(0x90A4AE), 3);
         return c;
     }());
+    // The exit dialog puts it right of the middle: 200 wide, it ends inside the screen.
     b.frame(kUi, "startBtnBg.png", [] {
-        Canvas c(250, 86);
-        slab(c, 1, 1, 249, 85, 28, kGreen, 3);
+        Canvas c(200, 86);
+        slab(c, 1, 1, 199, 85, 28, kGreen, 3);
         return c;
     }());
+    // 160 wide: in the success dialog it stands right of the replay button, clear of it.
     b.frame(kUi, "play.png", [] {
-        Canvas c(180, 76);
-        slab(c, 1, 1, 179, 75, 24, kGreen, 3);
-        iconPlay(c, 46, 37, 30);
-        drawText(c, "Play", 110, 37, label(30, rgb(0x1B5E20)));
+        Canvas c(160, 76);
+        slab(c, 1, 1, 159, 75, 24, kGreen, 3);
+        iconPlay(c, 40, 37, 28);
+        drawText(c, "Play", 98, 37, label(30, rgb(0x1B5E20)));
         return c;
     }());
     // Round icon buttons.
@@ -365,8 +368,8 @@ void bakeInterface(Bake& b) {
     b.frame(kUi, "returnBtn.png", roundIcon(80, kOrange, iconBack));
     b.frame(kUi, "setBtn.png", roundIcon(76, rgb(0x78909C), iconGear));
     b.frame(kUi, "menubg.png", [] {
-        Canvas c(84, 84);
-        disc(c, 42, 42, 42, rgb(0xFFB300));
+        Canvas c(72, 72);
+        disc(c, 36, 36, 36, rgb(0xFFB300));
         return c;
     }());
     b.frame(kUi, "menu.png", [] {
@@ -416,8 +419,9 @@ void bakeInterface(Bake& b) {
     // Stars, hearts, coins, locks, check boxes.
     b.frame(kUi, "Star.png", starPicture(40, true));
     b.frame(kUi, "Star_L.png", starPicture(72, true));
-    b.frame(kUi, "Star_s.png", starPicture(42, true));
-    b.frame(kUi, "Star_s_kong.png", starPicture(42, false));
+    // A level card's row of three sits on its lower edge, clear of the number in its corner.
+    b.frame(kUi, "Star_s.png", starPicture(28, true));
+    b.frame(kUi, "Star_s_kong.png", starPicture(28, false));
     b.frame(kUi, "Heart.png", heartPicture(26, 26, true));
     b.frame(kUi, "Heart_kong.png", heartPicture(26, 26, false));
     b.frame(kHud, "gold.png", coinPicture(36));
@@ -448,10 +452,12 @@ void bakeInterface(Bake& b) {
         tick(c, 23, 23, 20, rgb(0x2E7D32));
         return c;
     }());
+    // A prop slot's count badge sits 20 right of the slot's centre; the last slot stands 30 from
+    // the screen's edge, so the badge is 20 wide.
     b.frame(kHud, "dot_bg.png", [] {
-        Canvas c(26, 26);
-        c.fill([](float x, float y) { return shape::circle(x, y, 13, 13, 12.5f); }, solid(rgb(0xFFFFFF)));
-        c.fill([](float x, float y) { return shape::circle(x, y, 13, 13, 10.5f); }, linearY(2, rgb(0xFF5252), 24, rgb(0xC62828)));
+        Canvas c(20, 20);
+        c.fill([](float x, float y) { return shape::circle(x, y, 10, 10, 9.5f); }, solid(rgb(0xFFFFFF)));
+        c.fill([](float x, float y) { return shape::circle(x, y, 10, 10, 8); }, linearY(2, rgb(0xFF5252), 18, rgb(0xC62828)));
         return c;
     }());
     // Plates and frames.
@@ -496,14 +502,16 @@ void bakeInterface(Bake& b) {
         return c;
     }());
     // Level cards and chapter buttons.
+    // Cards stand 150 x 140 apart in the grid: 116 x 116, they stay inside the grid's panel
+    // frame and leave room below for the row of stars that sits on each card's lower edge.
     for (int locked = 0; locked < 2; locked++) {
-        Canvas c(122, 136);
+        Canvas c(116, 116);
         Color base = locked ? rgb(0x9E9E9E) : rgb(0xFFB74D);
-        c.fill([](float x, float y) { return shape::box(x, y, 61, 69, 59, 65, 16); }, solid(rgb(0x000000, 0.3f)));
-        c.fill([](float x, float y) { return shape::box(x, y, 61, 66, 59, 64, 16); }, solid(darken(base, 0.5f)));
-        c.fill([](float x, float y) { return shape::box(x, y, 61, 66, 55, 60, 13); }, linearY(6, lighten(base, 0.4f), 126, base));
-        c.fill([](float x, float y) { return shape::box(x, y, 61, 52, 44, 36, 10); }, solid(withAlpha(lighten(base, 0.65f), 0.9f)));
-        if (locked) c.draw(lockPicture(30, 38, rgb(0x757575)), 46, 33);
+        c.fill([](float x, float y) { return shape::box(x, y, 58, 59, 56, 55, 16); }, solid(rgb(0x000000, 0.3f)));
+        c.fill([](float x, float y) { return shape::box(x, y, 58, 56, 56, 54, 16); }, solid(darken(base, 0.5f)));
+        c.fill([](float x, float y) { return shape::box(x, y, 58, 56, 52, 50, 13); }, linearY(6, lighten(base, 0.4f), 106, base));
+        c.fill([](float x, float y) { return shape::box(x, y, 58, 44, 42, 30, 10); }, solid(withAlpha(lighten(base, 0.65f), 0.9f)));
+        if (locked) c.draw(lockPicture(30, 38, rgb(0x757575)), 43, 25);
         b.frame(kUi, locked ? "cardBg_d.png" : "cardBg.png", std::move(c));
     }
     b.frame(kUi, "card.png", [] {
@@ -574,9 +582,16 @@ void bakeInterface(Bake& b) {
     }());
     const char* passWords[3] = {"Level Complete!", "Great Job!", "Perfect!"};
     const char* throughWords[3] = {"All Levels Done!", "Champion!", "Bubble Legend!"};
+    // The success dialog's banner: the ribbon rides in the top of a taller picture, so its words
+    // stay above the three stars that land across the picture's middle.
+    auto banner = [](const char* words, Color base) {
+        Canvas c(380, 170);
+        c.draw(ribbon(words, 380, 88, base), 0, 0);
+        return c;
+    };
     for (int s = 1; s <= 3; s++) {
-        b.frame(kText, "pass" + std::to_string(s) + ".png", ribbon(passWords[s - 1], 380, 88, s == 3 ? rgb(0xE53935) : rgb(0xFB8C00)));
-        b.frame(kText, "through" + std::to_string(s) + ".png", ribbon(throughWords[s - 1], 380, 88, rgb(0x8E24AA)));
+        b.frame(kText, "pass" + std::to_string(s) + ".png", banner(passWords[s - 1], s == 3 ? rgb(0xE53935) : rgb(0xFB8C00)));
+        b.frame(kText, "through" + std::to_string(s) + ".png", banner(throughWords[s - 1], rgb(0x8E24AA)));
     }
     TextStyle body;
     body.pt = 24;
@@ -621,14 +636,15 @@ void bakeInterface(Bake& b) {
         b.frame(kText, "lx" + std::to_string(n) + ".png", caption("x" + std::to_string(n), 56, st));
     }
     // Digit families.
-    TextStyle score = label(22, rgb(0x0D47A1));
+    // Six digits of a score fit the head-up display's 96-wide boxes.
+    TextStyle score = label(19, rgb(0x0D47A1));
     digitFamily(b, kHud, "score_%d.png", score);
     digitFamily(b, kHud, "gkf_%d.png", goldText(20));
     TextStyle lvid = label(30, rgb(0xBF360C));
     lvid.top = rgb(0xFFFFFF);
     lvid.bottom = rgb(0xFFE0B2);
     digitFamily(b, kHud, "lvid_%d.png", lvid);
-    TextStyle id = label(30, rgb(0xFFFFFF));
+    TextStyle id = label(24, rgb(0xFFFFFF));
     id.top = rgb(0x8D4A00);
     id.bottom = rgb(0x5D3A1A);
     id.shadow = Color{0, 0, 0, 0};
