@@ -238,6 +238,5 @@ void ChapterLayer::chapterCallBack(Widget* sender, WidgetTouch event) {
     GameAudioEngine::sharedEngine()->soundMenu1();
     session->setSelectedSmallLevel(sender->tag());
     Node* holder = parent() && parent()->parent() ? parent()->parent() : parent();
-    if (ChapterScene* scene = dynamic_cast<ChapterScene*>(holder))
-        if (scene->startGameConfirm()) takeAnswer();
+    if (ChapterScene* scene = dynamic_cast<ChapterScene*>(holder)) scene->startGameConfirm();   // takes the answer
 }

@@ -18,10 +18,11 @@ Dialog::~Dialog() { PopLayerFactory::removePopUp(this); }
 
 bool Dialog::onCreate() { return true; }
 
-void Dialog::onEnter() {
-    Layer::onEnter();
+void Dialog::onExit() {
+    Layer::onExit();
     answered = false;
 }
+
 
 void Dialog::onDestory() {
     closeCallback = {};

@@ -20,9 +20,9 @@ class Dialog : public Layer {
 public:
     static Dialog* create();
     bool init() override;       // base layer, session, no close callback, then onCreate
-    // Coming (back) on stage: a dialog whose screen was covered by another (the level grid
-    // under a level) and is shown again takes a new answer.
-    void onEnter() override;
+    // Off stage (its scene covered by the level it started, or gone): the answer has had its
+    // effect, and a dialog that comes back with its scene (the level grid) answers again.
+    void onExit() override;
     ~Dialog() override;         // a dialog that is still listed as open is taken off the list
 
     virtual bool onCreate();                   // builds the content; the base builds nothing

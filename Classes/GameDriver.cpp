@@ -132,6 +132,7 @@ std::unique_ptr<Application> GameDriver::makeApplication([[maybe_unused]] std::u
     app = std::move(fallback);
 #endif
     if (app && settings_.level > 0) app = std::make_unique<LevelStartApplication>(std::move(app), settings_.level);
+    app_ = app.get();
     return app;
 }
 
@@ -142,6 +143,8 @@ void GameDriver::beforeFrame() {
             if (event.kind == InputEvent::Kind::Back) {
                 backSeen();
                 DesktopHost::raiseExitRequest();
+            } else if (event.kind == InputEvent::Kind::Background || event.kind == InputEvent::Kind::Foreground) {
+                background(event.kind == InputEvent::Kind::Background);
             } else {
                 touch(event.phase, event.location);
             }
@@ -195,6 +198,15 @@ void GameDriver::touchSeen(TouchPhase phase, Vec2 location) {
 }
 
 void GameDriver::backSeen() { recorder_.back(Director::instance().frameCount()); }
+
+void GameDriver::background(bool away) {
+    backgroundSeen(away);
+    if (!app_) return;
+    if (away) app_->enteredBackground();
+    else app_->enteringForeground();
+}
+
+void GameDriver::backgroundSeen(bool away) { recorder_.background(Director::instance().frameCount(), away); }
 
 int GameDriver::status() const {
     if (settings_.level == 0 || !settings_.endWithLevel) return 0;

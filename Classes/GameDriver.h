@@ -56,6 +56,10 @@ public:
     void touch(TouchPhase phase, Vec2 location);
     void touchSeen(TouchPhase phase, Vec2 location);  // queued by the host itself
     void backSeen();
+    // Going to the background (away) and coming back: recorded, and told to the application
+    // made by makeApplication. backgroundSeen only records (the host told the application).
+    void background(bool away);
+    void backgroundSeen(bool away);
 
     // For a run that ends with its level: 0 when it was won, 1 when lost or not ended; else 0.
     int status() const;
@@ -75,6 +79,7 @@ private:
     InputLog replayLog_;
     std::unique_ptr<InputReplay> replay_;
     InputRecorder recorder_;
+    Application* app_ = nullptr;   // made by makeApplication, owned by the host
     AutoPlayer bot_;
     bool levelEnded_ = false;
     bool levelWon_ = false;

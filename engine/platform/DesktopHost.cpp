@@ -302,6 +302,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
     auto background = [&](bool away) {
         if (away == inBackground) return;
         inBackground = away;
+        if (options.backgroundSeen) options.backgroundSeen(away);
         if (away) {
             if (touching) queueTouch(TouchPhase::Cancelled, Vec2());
             touching = false;

@@ -47,6 +47,7 @@ struct DesktopOptions {
     // Told of every touch the window queued and every back key it raised (recording).
     std::function<void(TouchPhase, Vec2)> touchSeen;
     std::function<void()> backSeen;
+    std::function<void(bool away)> backgroundSeen;   // the window went to the background or came back
     // Told of the game's controls from the keyboard and game controllers: a held turn with its
     // strength (0 when let go), or a press (1; its release is not told).
     std::function<void(Control, float)> control;

@@ -145,12 +145,14 @@ bool InputLog::read(const std::string& log, const std::string& path, std::string
                 return false;
             }
             event.location = Vec2(x, y);
-        } else if (kind == "back") {
+        } else if (kind == "back" || kind == "background" || kind == "foreground") {
             if (word.size() != 2) {
-                error = lineError(path, number, "back takes nothing after it");
+                error = lineError(path, number, kind + " takes nothing after it");
                 return false;
             }
-            event.kind = InputEvent::Kind::Back;
+            event.kind = kind == "back"         ? InputEvent::Kind::Back
+                         : kind == "background" ? InputEvent::Kind::Background
+                                                : InputEvent::Kind::Foreground;
         } else if (kind == "end") {
             if (word.size() != 2 || (!events.empty() && frame < events.back().frame)) {
                 error = lineError(path, number, "a bad end line");
@@ -209,6 +211,12 @@ void InputRecorder::touch(std::uint64_t frame, TouchPhase phase, Vec2 location) 
 void InputRecorder::back(std::uint64_t frame) {
     if (!file_ || failed_) return;
     std::fprintf(file_, "%" PRIu64 " back\n", frame);
+    flushed();
+}
+
+void InputRecorder::background(std::uint64_t frame, bool away) {
+    if (!file_ || failed_) return;
+    std::fprintf(file_, "%" PRIu64 " %s\n", frame, away ? "background" : "foreground");
     flushed();
 }
 

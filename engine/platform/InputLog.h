@@ -10,6 +10,8 @@
 //     412 touch began 240 310.5
 //     418 touch ended 251.25 402
 //     950 back
+//     990 background
+//     1100 foreground
 //     1200 end
 //
 // A touch line's frame is the director's frame count when it was queued: it is dispatched in
@@ -24,7 +26,7 @@
 #include "engine/input/Touch.h"
 
 struct InputEvent {
-    enum class Kind { Touch, Back };
+    enum class Kind { Touch, Back, Background, Foreground };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
@@ -62,6 +64,7 @@ public:
     // A failed write (a full disk) stops the recording; the rest of the run is not written.
     void touch(std::uint64_t frame, TouchPhase phase, Vec2 location);
     void back(std::uint64_t frame);
+    void background(std::uint64_t frame, bool away);   // away: background, else foreground
     // True while every line so far reached the file.
     bool good() const { return !failed_; }
     // Writes the end line and closes the file; false when any line of the log failed to reach it.

@@ -1,5 +1,7 @@
 #include "engine/ui/Menu.h"
 
+#include "engine/ui/ButtonPresses.h"
+
 #include "engine/base/Director.h"
 
 namespace {
@@ -23,7 +25,9 @@ bool MenuItem::initWithCallback(Callback<Ref*> callback) {
 void MenuItem::selected() { selected_ = true; }
 void MenuItem::unselected() { selected_ = false; }
 void MenuItem::activate() {
-    if (enabled_ && callback_) callback_(this);
+    if (!enabled_ || !callback_) return;
+    ButtonPresses::add();
+    callback_(this);
 }
 
 Rect MenuItem::rect() const { return boundingBox(); }

@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/ui/ButtonPresses.h"
+
 #include <cmath>
 
 #include "engine/ui/Layout.h"
@@ -74,6 +76,7 @@ void Widget::handleTouchEnded(const Touch& touch) {
     bool over = hitTest(touch.location);
     setHighlighted(false);
     if (over) {
+        if (listener_) ButtonPresses::add();
         notify(WidgetTouch::Ended);
         onReleased();
     } else {

@@ -90,6 +90,7 @@ int play(PlayerOptions& options) {
     desktop.finished = [&driver] { return driver.finished(); };
     desktop.touchSeen = [&driver](TouchPhase phase, Vec2 at) { driver.touchSeen(phase, at); };
     desktop.backSeen = [&driver] { driver.backSeen(); };
+    desktop.backgroundSeen = [&driver](bool away) { driver.backgroundSeen(away); };
 
     // Built without the game, the engine's demo scene stands in.
     std::unique_ptr<Application> app = driver.makeApplication(std::make_unique<DemoApplication>());

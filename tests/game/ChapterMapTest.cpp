@@ -172,6 +172,16 @@ TEST_F(ChapterMapTest, QuickTapsOnCardsTakeOneLifeAndStartOneLevel) {
     ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
     EXPECT_EQ(WriteData::instance()->x_HP, lives - 2);
     EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), 10);
+
+    // A replay asked for by the level is the grid's answer too: a card tapped while its life
+    // flies off starts nothing more.
+    ChapterSceneManager::startGame();
+    ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 60));
+    tap(12);
+    ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+    frames(120);
+    EXPECT_EQ(WriteData::instance()->x_HP, lives - 3);
+    EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), 10);
 }
 
 TEST_F(ChapterMapTest, BoosterButtonPicksTheFurthestOpenLevelOfTheChapter) {
