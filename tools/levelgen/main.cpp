@@ -49,6 +49,7 @@ struct Chapter {
     std::vector<int> palette;  // the plain colours of its levels
     int rowsMin = 7, rowsMax = 9;
     int bossRows = 6;
+    int bossColours = 0;       // plain colours of the boss level (0: the whole palette)
     int cluster = 55;          // percent of cells that copy a neighbour's colour
     int bossHp = 5;            // counted into the boss level's score estimate
     int twoGold = 50, threeGold = 100;
@@ -154,6 +155,8 @@ Design readDesign(const std::string& path) {
                     std::tie(c.rowsMin, c.rowsMax) = parseRange(value);
                 } else if (key == "bossrows") {
                     c.bossRows = parseInt(value);
+                } else if (key == "bosscolours") {
+                    c.bossColours = parseInt(value);
                 } else if (key == "cluster") {
                     c.cluster = parseInt(value);
                 } else if (key == "bosshp") {
@@ -179,6 +182,8 @@ Design readDesign(const std::string& path) {
                 }
             }
             if (c.palette.empty()) fail("chapter " + std::to_string(c.id) + " has no colours");
+            if (c.bossColours < 0 || c.bossColours > int(c.palette.size()))
+                fail("chapter " + std::to_string(c.id) + ": bosscolours is more than its palette");
             if (c.rowsMin < 5 || c.bossRows < 5) fail("chapter " + std::to_string(c.id) + ": a map has 5 rows or more");
             d.chapters[c.id] = c;
         } else if (word == "offer") {
@@ -343,11 +348,13 @@ void generate(const Design& d, const std::map<int, MapRow>& oldMaps, const std::
                             : ch.rowsMin + ((ch.rowsMax - ch.rowsMin) * (index - 1) + 3) / 7;
             if (!boss && rng.chance(30) && rows < ch.rowsMax) ++rows;
             Board b(rows);
+            std::vector<int> palette = ch.palette;
+            if (boss && ch.bossColours > 0) palette.resize(size_t(ch.bossColours));
             // Colours: clusters grow from the top left, each cell copying an earlier neighbour's
             // colour at the chapter's cluster rate.
             for (int r = 1; r <= rows; ++r) {
                 for (int c = 1; c <= kColumns; ++c) {
-                    int colour = ch.palette[size_t(rng.below(int(ch.palette.size())))];
+                    int colour = palette[size_t(rng.below(int(palette.size())))];
                     if (rng.chance(ch.cluster)) {
                         std::vector<int> earlier;
                         for (auto [nr, nc] : b.around(r, c)) {
@@ -374,7 +381,7 @@ void generate(const Design& d, const std::map<int, MapRow>& oldMaps, const std::
                 if (index < s.from && !boss) continue;
                 int count = boss ? std::max(1, s.count / 2) : s.count;
                 for (int n = 0, tries = 0; n < count && tries < 500; ++tries) {
-                    int kind = kindByName(s.name, ch.palette, rng);
+                    int kind = kindByName(s.name, palette, rng);
                     int maxRow = kind == 41 ? std::max(2, rows / 2) : rows;
                     int r = 2 + rng.below(maxRow - 1), c = 1 + rng.below(kColumns);
                     int cur = b.get(r, c);
