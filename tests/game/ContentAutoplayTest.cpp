@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 class ContentAutoplay : public ShotScene {
@@ -213,6 +214,43 @@ TEST(ContentAutoplaySample, ThePlayerModelsWinTheFirstLevelAtAPersonsPace) {
         EXPECT_EQ(runs, 3);
         EXPECT_GE(wins, 2);
     }
+}
+
+// The first two chapters walked from a fresh save as a person moves through them: the map, the
+// chapter's button, its grid, a card, the level, back to the map. Each chapter must open on the
+// stars its gate asks for (scripts/walkthrough walks all twelve).
+TEST(ContentAutoplaySample, TheSkilledModelWalksIntoTheThirdChapterFromAFreshSave) {
+    const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
+    std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
+                      "\" --walk 2 --player skilled 2>/dev/null";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::map<int, int> held, asked;
+    std::set<int> won;
+    std::string all;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        all += line;
+        int chapter = 0, need = 0, have = 0, level = 0, replays = 0;
+        if (std::sscanf(line, "walk: chapter %d opened (%d stars asked, %d held after the first pass, %d replays)",
+                        &chapter, &need, &have, &replays) == 4) {
+            asked[chapter] = need;
+            held[chapter] = have;
+        }
+        char result[8] = {0};
+        if (std::sscanf(line, "walk: level %d %7s", &level, result) == 2 && std::string(result) == "won")
+            won.insert(level);
+    }
+    const int status = pclose(out);
+    SCOPED_TRACE(all);
+    EXPECT_EQ(status, 0);
+    for (int chapter : {2, 3}) {
+        ASSERT_EQ(asked.count(chapter), 1u) << "chapter " << chapter << " never opened";
+        EXPECT_GT(asked[chapter], 9) << "a gate that only asks for every level won";
+    }
+    EXPECT_EQ(won.size(), 18u);
+    EXPECT_TRUE(won.count(1) && won.count(18));
 }
 
 // The bot on a sample of shipped levels, from the first chapter to the last: key levels early and

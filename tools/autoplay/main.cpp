@@ -32,6 +32,14 @@
 
 #include "Boss.h"
 #include "ChapterDataToJson.h"
+#include "ChapterLayer.h"
+#include "ChapterScene.h"
+#include "GameScene.h"
+#include "HomeBackgroundLayer.h"
+#include "HomeScene.h"
+#include "FailDialog.h"
+#include "NotEnoughStarDialog.h"
+#include "SuccessDialog.h"
 #include "PopLayerFactory.h"
 #include "ResouceManager.h"
 #include "Session.h"
@@ -44,6 +52,8 @@
 #include "engine/net/Analytics.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +71,8 @@ struct Options {
     bool quiet = false;
     bool table = false;
     std::string player;  // empty: the bot
+    int walk = 0;        // chapters to walk through from a fresh save (0: no walk)
+    int maxTries = 10;   // tries a level may take in the walk
 };
 
 // How a lost level came to its end: what the lowest bubble was when the board reached the line.
@@ -163,6 +175,71 @@ void freshSave() {
     markPromptsSeen();
 }
 
+// One frame of the director, with the recorders a long headless run must keep empty.
+void step(int frame) {
+    Director::instance().mainLoopStep();
+    if (frame % 60 == 0) {
+        AudioService::instance().clearRecords();
+        Analytics::instance().flush();
+    }
+}
+
+autoplay::PlayerStyle styleNamed(const std::string& name) {
+    return name == "casual" ? autoplay::casualStyle() : autoplay::skilledStyle();
+}
+
+// What the level shows at its end (or when time ran out): the result, the stars of a win and,
+// for a loss, where the lowest bubble came from.
+void finishRun(GameScene* scene, int frames, const BubbleOrigins* origins, bool pulled, Run& result) {
+    result.ended = scene->getIsEnd();
+    result.won = scene->getIsPass();
+    result.score = scene->getScoreData().getScore();
+    result.seconds = frames / 60.0;
+    result.left = int(scene->getMainShootLayer()->countAllBalls());
+    if (const Boss* boss = scene->getBoss()) result.bossLeft = boss->getCurrentHP();
+    if (result.won) {
+        if (const SubChapterData* data = ChapterDataToJson::Instance()->getSubChapterData(scene->getLevelId()))
+            result.stars = GameScene::starsForScore(result.score, *data);
+    } else if (!result.ended) {
+        result.loss = Loss::Unfinished;
+    } else if (pulled) {
+        result.loss = Loss::PulledDown;
+    } else if (origins) {
+        const BubbleSprite* lowest = scene->getMainShootLayer()->getLastBall();
+        const BubbleOrigins::Origin from = lowest ? origins->of(lowest) : BubbleOrigins::Map;
+        result.loss = from == BubbleOrigins::Shot ? Loss::OwnShot : from == BubbleOrigins::Spit ? Loss::Spit : Loss::Descent;
+    }
+}
+
+// Plays the running level as a person until it ends or `maxFrames` have passed.
+Run playAsPerson(GameScene* scene, autoplay::PlayerModel& person, int maxFrames) {
+    Run result;
+    BubbleOrigins origins;
+    origins.start(scene);
+    int turnFrames = 0;   // frames since the player's last shot left, while its turn lasts
+    int downsBefore = countDowns(scene);
+    bool pulled = false;  // the last shot met a down bubble
+    int frame = 0;
+    for (; frame < maxFrames && !scene->getIsEnd(); ++frame) {
+        step(frame);
+        const bool flying = scene->getIsShoot();
+        if (flying) turnFrames = 1;
+        else if (turnFrames > 0 && ++turnFrames > 40) turnFrames = 0;  // the turn's bursts are over
+        origins.update(scene, flying || turnFrames > 0);
+        const int downs = countDowns(scene);
+        if (person.step(scene)) {
+            pulled = false;
+            downsBefore = downs;
+        } else if (downs < downsBefore) {
+            pulled = true;
+            downsBefore = downs;
+        }
+    }
+    result.shots = person.shots();
+    finishRun(scene, frame, &origins, pulled, result);
+    return result;
+}
+
 Run playOnce(int level, int run, const Options& o) {
     Director& director = Director::instance();
     director.reset();
@@ -178,105 +255,253 @@ Run playOnce(int level, int run, const Options& o) {
     GameScene* scene = GameScene::create();
     if (!scene) return result;
     director.runWithScene(scene);
-    autoplay::ShotChooser chooser;
-    chooser.setAngleStep(o.step);
-    std::unique_ptr<autoplay::PlayerModel> person;
-    if (!o.player.empty()) {
-        autoplay::PlayerStyle style = o.player == "casual" ? autoplay::casualStyle() : autoplay::skilledStyle();
-        person = std::make_unique<autoplay::PlayerModel>(style, uint64_t(o.seed) * 1000003u + uint64_t(level) * 1009u + uint64_t(run));
-    }
-    BubbleOrigins origins;
-    origins.start(scene);
-    int turnFrames = 0;       // frames since the player's last shot left, while its turn lasts
-    int downsBefore = countDowns(scene);
-    bool pulled = false;      // the last shot met a down bubble
     const int maxFrames = o.maxSeconds * 60;
-    const bool trace = std::getenv("AUTOPLAY_DEBUG") != nullptr;
-    int launching = 0;   // frames left to see the last shot leave the shooter
-    int frame = 0;
-    for (; frame < maxFrames && !scene->getIsEnd(); ++frame) {
-        director.mainLoopStep();
-        if (frame % 60 == 0) {
-            AudioService::instance().clearRecords();
-            Analytics::instance().flush();
-        }
-        if (person) {
-            const bool flying = scene->getIsShoot();
-            if (flying) turnFrames = 1;
-            else if (turnFrames > 0 && ++turnFrames > 40) turnFrames = 0;  // the turn's bursts are over
-            origins.update(scene, flying || turnFrames > 0);
-            const int downs = countDowns(scene);
-            if (person->step(scene)) {
-                pulled = false;
-                downsBefore = downs;
-            } else if (downs < downsBefore) {
-                pulled = true;
-                downsBefore = downs;
-            }
-            result.shots = person->shots();
-            continue;
-        }
-        if (launching > 0) {
-            // The shooter turns for 0.05 s before the shot leaves; a refused shot is chosen again.
-            if (scene->getIsShoot() || !scene->getLoadedBubble()) launching = 0;
-            else --launching;
-            continue;
-        }
-        BubbleSprite* loaded = scene->getLoadedBubble();
-        if (!scene->getIsFalling() || scene->getIsPause() || scene->getIsShoot() || !loaded) continue;
-        autoplay::ShotPlan plan = chooser.choose(scene);
-        if (!plan.valid) {
-            if (trace) std::fprintf(stderr, "frame %d: no shot for kind %d\n", frame, int(loaded->bubbleType));
-            continue;
-        }
-        if (plan.swap) {
-            // The shot follows at once, as a player's tap can: it leaves from the shooter
-            // wherever the two bubbles' glide has got to.
-            scene->swapBubblePostion();
-            loaded = scene->getLoadedBubble();
-        }
-        scene->shootTo(plan.target);
-        launching = 30;
-        ++result.shots;
-        if (trace) {
-            // Also where the race with the descent stands: the boss's hit points, the lowest
-            // bubble's row and height over the fail line, and the board's speed.
-            const Boss* boss = scene->getBoss();
-            const BubbleSprite* last = scene->getMainShootLayer()->getLastBall();
-            std::fprintf(stderr, "frame %d: kind %d at %.0f degrees%s (removes %d, %d points%s)", frame,
-                         int(loaded->bubbleType), plan.angle, plan.swap ? " after a swap" : "", plan.removed, plan.score,
-                         plan.wins ? ", wins" : plan.hitsBoss ? ", hits the boss" : plan.pullsDown ? ", pulls the board down" : "");
-            if (boss) std::fprintf(stderr, "; boss %d hit points", boss->getCurrentHP());
-            if (last) {
-                std::fprintf(stderr, "; lowest row %u, %.0f over the fail line", last->indexRow,
-                             last->convertToWorldSpace().y - scene->getFailMarkLine());
-            }
-            std::fprintf(stderr, "; speed %.2f\n", scene->getSpeed());
-        }
-    }
-    result.ended = scene->getIsEnd();
-    result.won = scene->getIsPass();
-    result.score = scene->getScoreData().getScore();
-    result.seconds = frame / 60.0;
-    result.left = int(scene->getMainShootLayer()->countAllBalls());
-    if (const Boss* boss = scene->getBoss()) result.bossLeft = boss->getCurrentHP();
-    if (result.won) {
-        if (const SubChapterData* data = ChapterDataToJson::Instance()->getSubChapterData(level))
-            result.stars = GameScene::starsForScore(result.score, *data);
-    } else if (!result.ended) {
-        result.loss = Loss::Unfinished;
-    } else if (pulled) {
-        result.loss = Loss::PulledDown;
+    if (!o.player.empty()) {
+        autoplay::PlayerModel person(styleNamed(o.player),
+                                     uint64_t(o.seed) * 1000003u + uint64_t(level) * 1009u + uint64_t(run));
+        result = playAsPerson(scene, person, maxFrames);
     } else {
-        const BubbleSprite* lowest = scene->getMainShootLayer()->getLastBall();
-        const BubbleOrigins::Origin from = lowest ? origins.of(lowest) : BubbleOrigins::Map;
-        result.loss = from == BubbleOrigins::Shot ? Loss::OwnShot : from == BubbleOrigins::Spit ? Loss::Spit : Loss::Descent;
+        autoplay::ShotChooser chooser;
+        chooser.setAngleStep(o.step);
+        const bool trace = std::getenv("AUTOPLAY_DEBUG") != nullptr;
+        int launching = 0;   // frames left to see the last shot leave the shooter
+        int frame = 0;
+        for (; frame < maxFrames && !scene->getIsEnd(); ++frame) {
+            step(frame);
+            if (launching > 0) {
+                // The shooter turns for 0.05 s before the shot leaves; a refused shot is chosen again.
+                if (scene->getIsShoot() || !scene->getLoadedBubble()) launching = 0;
+                else --launching;
+                continue;
+            }
+            BubbleSprite* loaded = scene->getLoadedBubble();
+            if (!scene->getIsFalling() || scene->getIsPause() || scene->getIsShoot() || !loaded) continue;
+            autoplay::ShotPlan plan = chooser.choose(scene);
+            if (!plan.valid) {
+                if (trace) std::fprintf(stderr, "frame %d: no shot for kind %d\n", frame, int(loaded->bubbleType));
+                continue;
+            }
+            if (plan.swap) {
+                // The shot follows at once, as a player's tap can: it leaves from the shooter
+                // wherever the two bubbles' glide has got to.
+                scene->swapBubblePostion();
+                loaded = scene->getLoadedBubble();
+            }
+            scene->shootTo(plan.target);
+            launching = 30;
+            ++result.shots;
+            if (trace) {
+                // Also where the race with the descent stands: the boss's hit points, the lowest
+                // bubble's row and height over the fail line, and the board's speed.
+                const Boss* boss = scene->getBoss();
+                const BubbleSprite* last = scene->getMainShootLayer()->getLastBall();
+                std::fprintf(stderr, "frame %d: kind %d at %.0f degrees%s (removes %d, %d points%s)", frame,
+                             int(loaded->bubbleType), plan.angle, plan.swap ? " after a swap" : "", plan.removed, plan.score,
+                             plan.wins ? ", wins" : plan.hitsBoss ? ", hits the boss" : plan.pullsDown ? ", pulls the board down" : "");
+                if (boss) std::fprintf(stderr, "; boss %d hit points", boss->getCurrentHP());
+                if (last) {
+                    std::fprintf(stderr, "; lowest row %u, %.0f over the fail line", last->indexRow,
+                                 last->convertToWorldSpace().y - scene->getFailMarkLine());
+                }
+                std::fprintf(stderr, "; speed %.2f\n", scene->getSpeed());
+            }
+        }
+        finishRun(scene, frame, nullptr, false, result);
     }
     PopLayerFactory::removeAllPopUp();
     director.reset();
     Clock::useSystemTime();
     return result;
 }
+
+// --- the walk through the game ------------------------------------------------------------
+// From a fresh save, the way a person moves: the map, a chapter's button, the level grid, a card,
+// the level, and back to the map through the success or fail dialog's home button. A level lost
+// is tried again; a chapter whose gate asks for more stars sends the player back to the chapter
+// before, to replay its levels with the fewest stars. Lives are topped up before every try (a
+// person waits for them or buys them).
+
+template <class T>
+T* running() {
+    return dynamic_cast<T*>(Director::instance().runningScene());
+}
+
+// Runs frames until `done`, at most `limit`.
+template <class F>
+bool runUntil(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        step(i);
+    }
+    return done();
+}
+
+template <class T>
+T* openDialog() {
+    for (Dialog* dialog : PopLayerFactory::openDialogs())
+        if (T* found = dynamic_cast<T*>(dialog)) return found;
+    return nullptr;
+}
+
+NotEnoughStarDialog* starNotice() { return openDialog<NotEnoughStarDialog>(); }
+
+class Walk {
+public:
+    explicit Walk(const Options& o) : o_(o) {}
+
+    // Plays chapters 1 .. o.walk and opens the one after (when there is one). 0 when every
+    // chapter opened within the bounds, 4 when not.
+    int run() {
+        Director& director = Director::instance();
+        director.reset();
+        Clock::set(kBaseTime + o_.seed * 100000);
+        Clock::setAdvanceWithFrames(true);
+        AudioService::instance().useRecorder();
+        PopLayerFactory::removeAllPopUp();
+        freshSave();
+        WriteData* save = WriteData::instance();
+        save->x_HP = 5;
+        save->x_isFirstLaunch = 0;
+        save->saveInfo();
+        director.runWithScene(HomeScene::create());
+        if (!runUntil([] { return running<HomeScene>() != nullptr; }, 10)) return fail("the map did not show");
+        ChapterDataToJson* table = ChapterDataToJson::Instance();
+        const int chapters = std::min(o_.walk, int(GameConfigChapters()));
+        for (int chapter = 1; chapter <= chapters + 1 && chapter <= int(GameConfigChapters()); ++chapter) {
+            if (chapter > 1 && !openChapter(chapter)) return 4;
+            if (chapter > chapters) break;
+            const ChapterData* data = table->getChapterData(chapter);
+            if (!data) return fail("no chapter " + std::to_string(chapter));
+            int tries = 0;
+            for (const SubChapterData& level : data->subChapters) {
+                const int t = winLevel(chapter, level.smallID);
+                if (t == 0) return 4;
+                tries += t;
+            }
+            std::printf("walk: chapter %d played in %d tries, %d of %d stars held\n", chapter, tries,
+                        save->countMaxLevStar(chapter), 3 * int(data->subChapters.size()));
+            std::fflush(stdout);
+        }
+        std::printf("walk: %d chapters played, %d levels tried %d times\n", chapters, levels_, tries_);
+        return 0;
+    }
+
+private:
+    static size_t GameConfigChapters() { return Session::sharedSession()->getGameConfig().chapterData.size(); }
+
+    int fail(const std::string& why) {
+        std::printf("walk: %s\n", why.c_str());
+        return 4;
+    }
+
+    // On the map: taps the chapter's button. Shows its grid, or the notice of missing stars.
+    bool tapChapter(int chapter) {
+        HomeScene* home = running<HomeScene>();
+        if (!home || !home->getMapLayer()) return false;
+        Button* button = home->getMapLayer()->getChapterButton(chapter);
+        if (!button) return false;
+        home->getMapLayer()->btnCallBack(button, WidgetTouch::Ended);
+        return runUntil([] { return running<ChapterScene>() != nullptr || starNotice() != nullptr; }, 300);
+    }
+
+    // On the grid: taps the level's card and waits for the level to start.
+    GameScene* tapCard(int level) {
+        ChapterScene* grid = running<ChapterScene>();
+        if (!grid) return nullptr;
+        if (!runUntil([&] { return grid->getChapterLayer() && grid->getChapterLayer()->getCard(level); }, 120)) return nullptr;
+        grid->getChapterLayer()->chapterCallBack(grid->getChapterLayer()->getCard(level), WidgetTouch::Ended);
+        runUntil([] { return running<GameScene>() != nullptr; }, 600);
+        return running<GameScene>();
+    }
+
+    // From the grid: one try of the level; back on the map afterwards. The level's stars, or 0
+    // when it was lost; -1 when a screen did not come.
+    int playFromGrid(int level) {
+        WriteData::instance()->x_HP = 5;
+        GameScene* scene = tapCard(level);
+        if (!scene || scene->getLevelId() != level) return -1;
+        autoplay::PlayerModel person(styleNamed(o_.player), uint64_t(o_.seed) * 1000003u + uint64_t(level) * 1009u +
+                                                                 uint64_t(tries_) * 7u);
+        Run result = playAsPerson(scene, person, o_.maxSeconds * 60);
+        ++tries_;
+        // The result dialog comes up; its home button leads to the map.
+        if (!runUntil([] { return openDialog<SuccessDialog>() || openDialog<FailDialog>(); }, 900)) return -1;
+        scene->homeCallBack();
+        if (!runUntil([] { return running<HomeScene>() != nullptr; }, 600)) return -1;
+        runUntil([] { return false; }, 2);
+        std::printf("walk: level %d %s (%d shots, %.0f s)%s\n", level, result.won ? "won" : "lost", result.shots,
+                    result.seconds, result.won ? (", " + std::to_string(result.stars) + " stars").c_str() : "");
+        return result.won ? result.stars : 0;
+    }
+
+    // Tries the level until it is won, from the map. The tries it took, 0 when not won in time.
+    int winLevel(int chapter, int level) {
+        ++levels_;
+        for (int t = 1; t <= o_.maxTries; ++t) {
+            if (!tapChapter(chapter) || !running<ChapterScene>()) {
+                fail("chapter " + std::to_string(chapter) + "'s grid did not open for level " + std::to_string(level));
+                return 0;
+            }
+            const int stars = playFromGrid(level);
+            if (stars < 0) {
+                fail("level " + std::to_string(level) + " did not start or end");
+                return 0;
+            }
+            if (stars > 0) return t;
+        }
+        fail("level " + std::to_string(level) + " not won in " + std::to_string(o_.maxTries) + " tries");
+        return 0;
+    }
+
+    // Taps the chapter on the map until it opens; a notice of missing stars sends the player to
+    // replay the chapter before's weakest level. At most one more pass through that chapter.
+    bool openChapter(int chapter) {
+        ChapterDataToJson* table = ChapterDataToJson::Instance();
+        const ChapterData* before = table->getChapterData(chapter - 1);
+        const int need = table->getChapterRequireStarNum(chapter);
+        WriteData* save = WriteData::instance();
+        const int held = save->countMaxLevStar(chapter - 1);
+        int replays = 0;
+        for (;;) {
+            if (!tapChapter(chapter)) return fail("the map did not answer chapter " + std::to_string(chapter)) == 0;
+            if (running<ChapterScene>() && !starNotice()) {
+                std::printf("walk: chapter %d opened (%d stars asked, %d held after the first pass, %d replays)\n",
+                            chapter, need, held, replays);
+                // Back to the map for the chapter's first level.
+                running<ChapterScene>();
+                if (HomeScene* home = HomeScene::create()) Director::instance().replaceScene(home);
+                runUntil([] { return running<HomeScene>() != nullptr; }, 600);
+                return true;
+            }
+            if (replays >= int(before->subChapters.size())) {
+                fail("chapter " + std::to_string(chapter) + " still closed after " + std::to_string(replays) +
+                     " replays (" + std::to_string(save->countMaxLevStar(chapter - 1)) + " of " + std::to_string(need) +
+                     " stars)");
+                return false;
+            }
+            // The notice's close shows the chapter before's grid: replay its level with the fewest stars.
+            NotEnoughStarDialog* notice = starNotice();
+            if (!notice) return fail("neither the grid nor the notice came") == 0;
+            notice->closeCallBackHandler(nullptr);
+            if (!runUntil([] { return running<ChapterScene>() != nullptr && !starNotice(); }, 600)) return false;
+            int weakest = before->subChapters.front().smallID, fewest = 4;
+            for (const SubChapterData& level : before->subChapters) {
+                const smallChapterInfo* info = save->getsmallChapterInfo(level.smallID);
+                const int stars = info ? info->m_maxStarNum : 0;
+                if (stars < fewest) {
+                    fewest = stars;
+                    weakest = level.smallID;
+                }
+            }
+            ++replays;
+            if (playFromGrid(weakest) < 0) return fail("level " + std::to_string(weakest) + " did not start or end") == 0;
+        }
+    }
+
+    const Options& o_;
+    int tries_ = 0;
+    int levels_ = 0;
+};
 
 int percentile(std::vector<int> v, double p) {
     if (v.empty()) return 0;
@@ -403,6 +628,10 @@ int main(int argc, char** argv) {
             o.stars = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--walk" && value) {
+            o.walk = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--max-tries" && value) {
+            o.maxTries = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--table") {
             o.table = true;
         } else if (a == "--player" && value) {
@@ -414,7 +643,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: autoplay [--levels LIST] [--runs N] [--seed S] [--max-seconds T] [--step DEG] "
-                         "[--stars] [--quiet] [--player casual|skilled] [--table]\n");
+                         "[--stars] [--quiet] [--player casual|skilled] [--table] [--walk CHAPTERS [--max-tries N]]\n");
             return 2;
         }
     }
@@ -432,6 +661,16 @@ int main(int argc, char** argv) {
     StaticData::sharedStaticData();
     ResouceManager::sharedResouceManager()->preloadPlistPPALL();
     ResouceManager::sharedResouceManager()->preloadPlistTX();
+    if (o.walk > 0) {
+        if (o.player.empty()) o.player = "skilled";
+        const int status = Walk(o).run();
+        std::error_code error;
+        fs::remove_all(pattern, error);
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+        return status;
+    }
     if (o.levels.empty()) {
         int last = ChapterDataToJson::Instance()->getLastSmallID();
         for (int l = 1; l <= last; ++l) o.levels.push_back(l);

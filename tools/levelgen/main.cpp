@@ -64,6 +64,7 @@ struct Design {
     std::map<int, std::vector<int>> serve;         // level -> predefined shots
     std::map<int, std::pair<int, int>> stars;      // level -> fixed two and three star scores
     std::set<int> hand;                            // levels copied through unchanged
+    std::map<int, int> reroll;                     // level -> which of its maps (0 = the first)
 };
 
 // splitmix64: small, fast and the same on every platform.
@@ -198,6 +199,11 @@ Design readDesign(const std::string& path) {
         } else if (word == "stars") {
             need(3);
             d.stars[parseInt(args[0])] = {parseInt(args[1]), parseInt(args[2])};
+        } else if (word == "reroll") {
+            need(2);
+            const int n = parseInt(args[1]);
+            if (n < 0) fail(path + ":" + std::to_string(lineNo) + ": a reroll counts from 0");
+            d.reroll[parseInt(args[0])] = n;
         } else if (word == "hand") {
             need(1);
             for (const std::string& a : args) {
@@ -342,7 +348,10 @@ void generate(const Design& d, const std::map<int, MapRow>& oldMaps, const std::
                 out.levels.push_back(l->second);
                 continue;
             }
-            Rng rng(d.seed * 1000003ull + uint64_t(level));
+            // Each level has its own random supply; a reroll picks another of its maps.
+            auto again = d.reroll.find(level);
+            const uint64_t variant = again == d.reroll.end() ? 0 : uint64_t(again->second);
+            Rng rng(d.seed * 1000003ull + uint64_t(level) + variant * 0x9E3779B97F4A7C15ull);
             bool boss = index == kLevelsPerChapter;
             int rows = boss ? ch.bossRows
                             : ch.rowsMin + ((ch.rowsMax - ch.rowsMin) * (index - 1) + 3) / 7;
