@@ -392,7 +392,7 @@ void ChapterStrengthLayer::startGame() {
     data->spendHeldGold(false);
     if (!data->updateHP(-1, true)) {
         logLine("deduct HP error");
-        data->saveInfo();
+        data->saveSoon();
     }
     TweenUtil::reduceHpEffect(this, {session->getScreenWidth() / 2, session->getScreenHeight() / 2 + 100},
                               makeCallback(this, &ChapterStrengthLayer::startGameCallBack), 0);

@@ -6,6 +6,7 @@
 #include "SplashScene.h"
 #include "StaticData.h"
 #include "UsageStatistics.h"
+#include "WriteData.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
 #include "engine/net/Analytics.h"
@@ -27,6 +28,8 @@ void GameApplication::enteredBackground() {
     UsageStatistics::enterBackground();
     // Straight on the audio service: music that is switched off is paused all the same.
     AudioService::instance().pauseMusic();
+    // A phone may end a game in the background without a word: the save is on disk first.
+    WriteData::flushSaves();
 }
 
 void GameApplication::enteringForeground() {

@@ -74,7 +74,7 @@ void GameAudioEngine::switchSound(bool on) {
     save->x_soundFlag = on ? 1 : 0;
     if (on) resumeAllEffects();
     else pauseAllEffects();
-    save->saveInfo();
+    save->saveSoon();
 }
 
 void GameAudioEngine::switchMusic(bool on, void (GameAudioEngine::*startMusic)()) {
@@ -86,7 +86,7 @@ void GameAudioEngine::switchMusic(bool on, void (GameAudioEngine::*startMusic)()
     } else {
         pauseBackMusic();
     }
-    save->saveInfo();
+    save->saveSoon();
 }
 
 int GameAudioEngine::playEffect(const std::string& name, bool loop) {

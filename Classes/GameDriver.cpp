@@ -116,6 +116,8 @@ bool GameDriver::start(const DriverSettings& settings, std::string& error) {
         error = "cannot write the input log \"" + settings_.record + "\"";
         return false;
     }
+    // The save file is written on a thread of its own, never in a frame.
+    WriteData::writeOnThread(true);
     return true;
 }
 
@@ -214,6 +216,7 @@ int GameDriver::status() const {
 }
 
 bool GameDriver::stop() {
+    WriteData::flushSaves();
     if (!recorder_.isOpen()) return true;
     if (recorder_.close(framesRun_)) return true;
     logLine("the input log \"%s\" could not be written in full (is the disk full?)", settings_.record.c_str());

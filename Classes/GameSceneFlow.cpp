@@ -314,7 +314,7 @@ void GameScene::save() {
         entry->m_maxStarNum = stars;
     }
     data->updateActiveSmallLevelID(levelId_, false);
-    data->saveInfo();
+    data->saveSoon();
 }
 
 void GameScene::sendMaxgateStatistics(int) { getStrengthItem(); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "ChapterDataToJson.h"
 #include "EventServer.h"
@@ -18,6 +19,7 @@
 #include "JsonUtil.h"
 #include "Session.h"
 #include "StaticData.h"
+#include "engine/base/LatestWriter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Saturating.h"
 #include "engine/platform/Clock.h"
@@ -159,6 +161,7 @@ std::string WriteData::savePath() {
 }
 
 bool WriteData::loadInfo() {
+    flushSaves();   // a state handed to the writer is read back, not the file before it
     const std::string path = savePath();
     bool found = fileExists(path);
     bool complete = false;
@@ -313,12 +316,75 @@ void WriteData::init(const std::vector<ChapterData>& chapters) {
     }
 }
 
+namespace {
+bool& onWriterThread() {
+    static bool on = false;
+    return on;
+}
+
+struct HeldWriter {
+    pid_t process = 0;
+    std::string path;
+    std::unique_ptr<LatestWriter> writer;
+};
+HeldWriter& heldWriter() {
+    static HeldWriter held;
+    return held;
+}
+
+// The one writer of the save file, on a thread of its own. A new one for another writable
+// directory (the old one writes what it holds first) and in a forked process, which has none of
+// its parent's threads (the parent's is left alone there).
+LatestWriter& saveWriter(const std::string& path) {
+    HeldWriter& held = heldWriter();
+    if (held.writer && held.process != ::getpid()) (void)held.writer.release();
+    if (!held.writer || held.path != path) {
+        held.writer.reset();
+        held.writer = std::make_unique<LatestWriter>([path](const std::string& text) { return replaceFile(path, text); },
+                                                     1.0 / 60.0);
+        held.process = ::getpid();
+        held.path = path;
+    }
+    return *held.writer;
+}
+}  // namespace
+
+void WriteData::writeOnThread(bool on) {
+    if (!on) flushSaves();
+    onWriterThread() = on;
+}
+
 bool WriteData::saveInfo() {
     if (m_saveHeld) return false;  // the unreadable file could not be kept aside: it stays as it is
-    if (m_goldHeld <= 0) return replaceFile(savePath(), JsonUtil::writeJsonStr(*this));
+    if (!onWriterThread()) return replaceFile(savePath(), savedText());
+    LatestWriter& writer = saveWriter(savePath());
+    return writer.waitFor(writer.put(savedText()));
+}
+
+std::string WriteData::savedText() const {
+    if (m_goldHeld <= 0) return JsonUtil::writeJsonStr(*this);
     WriteData stored = *this;  // the file has the gold of boosters not yet started
     stored.x_gold = static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + m_goldHeld, kMaxGold));
-    return replaceFile(savePath(), JsonUtil::writeJsonStr(stored));
+    return JsonUtil::writeJsonStr(stored);
+}
+
+void WriteData::saveSoon() {
+    if (!onWriterThread() || m_saveHeld) {
+        saveInfo();
+        return;
+    }
+    saveWriter(savePath()).put(savedText());
+}
+
+std::uint64_t WriteData::savesWritten() {
+    HeldWriter& held = heldWriter();
+    return held.writer && held.process == ::getpid() ? held.writer->writes() : 0;
+}
+
+bool WriteData::flushSaves() {
+    HeldWriter& held = heldWriter();
+    if (!held.writer || held.process != ::getpid()) return true;
+    return held.writer->flush();
 }
 
 bool WriteData::increaseGlod(int n, bool save) {
@@ -326,7 +392,7 @@ bool WriteData::increaseGlod(int n, bool save) {
     int change[2] = {x_gold, static_cast<int>(std::min<long long>(static_cast<long long>(x_gold) + n, kMaxGold))};
     x_gold = change[1];
     EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
-    if (save) saveInfo();
+    if (save) saveSoon();
     return true;
 }
 
@@ -335,7 +401,7 @@ bool WriteData::deductGlod(int n, bool save) {
     int change[2] = {x_gold, x_gold - n};
     x_gold = change[1];
     EventServer::Instance()->fireEvent(EventServer::EVENT_GOLD, change, 0);
-    if (save) saveInfo();
+    if (save) saveSoon();
     return true;
 }
 
@@ -360,7 +426,7 @@ void WriteData::releaseGold(int n) {
 void WriteData::spendHeldGold(bool save) {
     if (m_goldHeld == 0) return;
     m_goldHeld = 0;
-    if (save) saveInfo();
+    if (save) saveSoon();
 }
 
 bool WriteData::updateHP(int delta, bool save) {
@@ -370,7 +436,7 @@ bool WriteData::updateHP(int delta, bool save) {
     int change[2] = {x_HP, static_cast<int>(std::min<long long>(next, kMaxHP))};
     x_HP = change[1];
     EventServer::Instance()->fireEvent(EventServer::EVENT_LIVES, change, 0);
-    if (save) saveInfo();
+    if (save) saveSoon();
     return true;
 }
 
@@ -399,7 +465,7 @@ bool WriteData::addPropNum(int bubbleType, int n, bool save) {
     }
     bool active = prop->m_isActive != 0;
     SavePropChange change{bubbleType, oldNum, prop->m_num, active, active};
-    if (save) saveInfo();
+    if (save) saveSoon();
     EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
     return true;
 }
@@ -411,7 +477,7 @@ bool WriteData::deductPropNum(int bubbleType, int n, bool save) {
     bool active = prop->m_isActive != 0;
     SavePropChange change{bubbleType, prop->m_num, prop->m_num - n, active, active};
     prop->m_num -= n;
-    if (save) saveInfo();
+    if (save) saveSoon();
     EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
     return true;
 }
@@ -432,7 +498,7 @@ void WriteData::activeProp(int bubbleType, int n, bool save) {
         p.m_num = addSaturating(p.m_num, n);
     }
     if (!found) userProp.push_back(PlayerProp{1, bubbleType, n});
-    if (save) saveInfo();
+    if (save) saveSoon();
     EventServer::Instance()->fireEvent(EventServer::EVENT_PROP, &change, 0);
 }
 
@@ -487,14 +553,14 @@ void WriteData::updateActiveSmallLevelID(int id, bool save) {
     const int next = addSaturating(id, 1);
     bool hasNext = next != id && ChapterDataToJson::Instance()->getSubChapterData(next) != nullptr;
     x_maxActiveLevelID = hasNext ? next : id;
-    if (save) saveInfo();
+    if (save) saveSoon();
 }
 
 int WriteData::getOpenLargeID() const { return x_maxOpenLargeID; }
 
 void WriteData::updateOpenLargeLevelID(int id, bool /*ignored*/, bool save) {
     if (getMaxLevInfo(id)) x_maxOpenLargeID = id;
-    if (save) saveInfo();
+    if (save) saveSoon();
 }
 
 bool WriteData::isCanEnterLargeLevel(int id) {
@@ -512,7 +578,7 @@ bool WriteData::isPrompt(int id) const {
 
 void WriteData::addPrompt(int id, bool save) {
     prompt.push_back(id);
-    if (save) saveInfo();
+    if (save) saveSoon();
 }
 
 bool WriteData::isFirstLaunch() const { return x_isFirstLaunch != 0; }
@@ -521,7 +587,8 @@ bool WriteData::setFirstLaunch(bool flag) {
     char value = flag ? 1 : 0;
     if (value == x_isFirstLaunch) return true;
     x_isFirstLaunch = value;
-    return saveInfo();
+    saveSoon();
+    return true;
 }
 
 bool WriteData::isTodayLotteryDraw() const {
@@ -537,7 +604,7 @@ void WriteData::setTodayLotteryDraw(bool save) { setLotteryDrawTime(nowSeconds()
 
 void WriteData::setLotteryDrawTime(long long when, bool save) {
     x_LastLotteryTime = toIntSaturating(when);
-    if (save) saveInfo();
+    if (save) saveSoon();
 }
 
 std::string WriteData::getNickName() {
@@ -553,5 +620,5 @@ std::string WriteData::getNickName() {
 
 void WriteData::setNickName(const std::string& name, bool save) {
     x_nickname = name;
-    if (save) saveInfo();
+    if (save) saveSoon();
 }

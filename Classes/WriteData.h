@@ -2,7 +2,12 @@
 // The player's persistent state (writeData.txt in the writable directory) and every operation
 // that changes it. Operations keep the game's limits (gold at most 99999, lives 0 to 5, no
 // negative counts), announce gold, lives and prop changes on the event bus, and take a trailing
-// `save` flag: when true and something changed, the file is rewritten before they return.
+// `save` flag: when true and something changed, the new state is saved soon (saveSoon).
+//
+// The game's hosts write the file on a writer thread (writeOnThread): never on the main thread,
+// at most once a frame (1/60 s), changes made meanwhile written together in their newest state.
+// Otherwise (tools, tests of what is saved) every save is written before the call returns.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,10 +60,24 @@ public:
     // First-launch defaults, with one progress entry per chapter of the configuration.
     void init();
     void init(const std::vector<ChapterData>& chapters);
-    // Writes the whole state to writeData.txt. The previous file is replaced only once the new
-    // text is completely on disk; false (and the old file untouched) when anything fails, and
-    // always in a run whose unreadable save could not be kept aside.
+    // Writes the whole state to writeData.txt and waits for it (on the writer thread, after
+    // anything handed over before). The previous file is replaced only once the new text is
+    // completely on disk; false (and the old file untouched) when anything fails, and always in
+    // a run whose unreadable save could not be kept aside.
     bool saveInfo();
+    // On the writer thread: hands the whole state to the writer and returns at once; written
+    // within about a frame, together with any later change made before its turn. Otherwise the
+    // same as saveInfo.
+    void saveSoon();
+    // Whether saves go through the writer thread (off by default; off again writes what is
+    // pending first).
+    static void writeOnThread(bool on);
+    // Waits until every state handed to the writer is written (the game going to the
+    // background, the end of a run, a load); false when the last write failed. The writer also
+    // finishes at exit.
+    static bool flushSaves();
+    // States the writer thread has put on disk in this process so far.
+    static std::uint64_t savesWritten();
 
     // Full path of writeData.txt in the engine's writable directory.
     static std::string savePath();
@@ -99,6 +118,7 @@ public:
     void addPrompt(int id, bool save);
 
     bool isFirstLaunch() const;
+    // Saved soon (saveSoon) when it changes; true.
     bool setFirstLaunch(bool flag);
 
     bool isTodayLotteryDraw() const;
@@ -150,6 +170,8 @@ public:
     }
 
 private:
+    // The text the file gets: the state, with the gold held for boosters not yet started.
+    std::string savedText() const;
     PlayerProp* findProp(int bubbleType);
     const PlayerProp* findProp(int bubbleType) const;
 

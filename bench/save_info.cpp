@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,34 @@ void BM_saveInfo(benchmark::State& state) {
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_saveInfo)->Unit(benchmark::kMillisecond);
+
+// What a gold coin costs the main thread as the game runs it: the state handed to the writer
+// thread (saveSoon), 54 coins a level one frame apart at most; the disk's time is the writer's.
+// Counter writes_per_coin: how many of the coins' states reached the disk (changes made while a
+// write waits its turn are written together).
+void BM_saveSoonOnWriterThread(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    FileUtil::instance().setWritableDir(pattern);
+    WriteData::writeOnThread(true);
+    WriteData save;
+    fillPlayedGame(save);
+    std::uint64_t coins = 0;
+    const std::uint64_t writesBefore = WriteData::savesWritten();
+    for (auto _ : state) {
+        ++save.x_gold;
+        save.saveSoon();
+        ++coins;
+    }
+    WriteData::flushSaves();
+    state.counters["writes_per_coin"] = double(WriteData::savesWritten() - writesBefore) / double(coins);
+    WriteData::writeOnThread(false);
+    std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_saveSoonOnWriterThread)->Unit(benchmark::kMicrosecond);
 
 // The text alone, without touching the disk, to tell the two costs apart.
 void BM_saveText(benchmark::State& state) {

@@ -131,6 +131,62 @@ TEST_F(SaveKill, KilledAtRandomMomentsTheFileHoldsTheStateBeforeOrAfterTheCutSav
     std::printf("200 kills, %ld saves, %d killed after the rename and before the report\n", before, cutMidway);
 }
 
+// The game side as the game's hosts run it, saves handed to the writer thread: a frame of play
+// changes the state and saves it soon, 60 frames a second; each frame's number is reported once
+// its save is handed over. Never returns.
+[[noreturn]] void playForever(int report) {
+    WriteData::writeOnThread(true);
+    WriteData save;
+    if (!save.loadInfo()) _exit(3);
+    unsigned n = unsigned(save.x_userid);
+    for (;;) {
+        stamp(save, ++n);
+        save.saveSoon();
+        if (::write(report, &n, sizeof n) != sizeof n) _exit(5);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+}
+
+TEST_F(SaveKill, KilledWhileTheWriterThreadSavesTheFileIsCompleteAndAtMostAFrameBehindAsARule) {
+    std::mt19937 random(28);
+    std::uniform_int_distribution<int> delayMicros(0, 120000);
+    long before = savedNumber(path);
+    int withinAFrame = 0;
+    for (int round = 0; round < 40; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            playForever(pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": status " << status;
+        long reported = before;
+        unsigned n;
+        while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) reported = long(n);
+        ::close(pipeEnds[0]);
+
+        // Complete, never older than before, never ahead of what was handed over; and, where a
+        // write takes less than a frame, the last frame's state, the one before it (its write cut
+        // off or waiting its turn) or the next one (handed over just before the kill). A busy
+        // disk may put it further behind now and then; most rounds must meet the frame.
+        long held = savedNumber(path);
+        ASSERT_GE(held, 0) << "round " << round << ": the file does not read completely";
+        ASSERT_TRUE(held >= before && held <= reported + 1)
+            << "round " << round << ": the file holds save " << held << " after frame " << reported;
+        if (held >= reported - 1) ++withinAFrame;
+        before = held;
+    }
+    EXPECT_GE(withinAFrame, 30) << "of 40 rounds, the file was at most a frame behind";
+    EXPECT_GT(before, 40) << "the rounds saved while they ran";
+}
+
 // The game side of a full disk: no file may grow past `limit` bytes. Exit 0 when a small save
 // went through and a larger one was refused; 1 and 2 for the two ways that fails.
 [[noreturn]] void saveOnFullDisk(rlim_t limit) {
