@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Log.h"
+
+// The readers' log lines (a refusal says why) would cost more than the reading: not printed.
+[[maybe_unused]] static const bool fuzzLogQuiet = [] {
+    logSetQuiet(true);
+    return true;
+}();
+
 inline std::string fuzzText(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
