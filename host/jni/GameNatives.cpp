@@ -100,7 +100,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_game_orbflick_DesktopLauncher_nat
 
     auto game = std::make_unique<Game>();
     std::string error;
-    if (!game->driver.start(settings, error)) {
+    if (!game->driver.start(settings, error) || !GameDriver::checkData(error)) {
         logLine("launcher: %s", error.c_str());
         quitSdl();
         return JNI_FALSE;

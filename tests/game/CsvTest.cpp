@@ -125,6 +125,39 @@ TEST(CsvRecords, ShortRowOrBlankLineStopsTheRead) {
     }
 }
 
+// A fault is reported by the file's line, which a quoted cell holding line breaks moves on.
+TEST(CsvRecords, CheckNamesTheLineOfTheFirstFault) {
+    std::string dir = testing::TempDir();
+    struct Case {
+        const char* text;
+        const char* error;  // empty: the table passes
+    };
+    const Case cases[] = {
+        {"h\n1,1,,5,5,,6,6,\n2,1,\"4,\n5,\",5,5,,6,6,\n", ""},
+        {"h\n1,1,,5,5,,6,6,\n2,1,\"4,\n5,\",5,5,,6,6,\n0,1,,5,5,,6,6,\n", "t.csv:5: smallID is 0"},
+        {"h\n1,1,\"a\n\nb\"\n", "t.csv:2: 3 cells where a row has 9"},
+        {"h\n1,1,,5,5,,6,6,\n\n", "t.csv:3: 1 cells where a row has 9"},
+        {"", "t.csv:1: the file is empty"},
+        {"h\n", "t.csv:2: no rows after the header"},
+        {"h", "t.csv:2: no rows after the header"},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::fopen((dir + "t.csv").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.text, f);
+        std::fclose(f);
+        std::string error;
+        auto fault = [](const SubChapterData& row) {
+            return row.smallID < 1 ? "smallID is " + std::to_string(row.smallID) : std::string();
+        };
+        bool passes = FileCSV::CheckCsvFile<SubChapterData>((dir + "t.csv").c_str(), 1, fault, error);
+        EXPECT_EQ(passes, *c.error == '\0') << c.text;
+        if (!passes) {
+            EXPECT_EQ(error, dir + c.error) << c.text;
+        }
+    }
+}
+
 TEST(CsvRecords, WriteAndReadBackRecords) {
     std::string path = std::string(ORBFLICK_BINARY_DIR) + "/csv_records.csv";
     SubChapterData a;
