@@ -11,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <typeinfo>
 #include <filesystem>
@@ -156,20 +157,24 @@ public:
         Scene* running = director.runningScene();
         WriteData* data = WriteData::instance();
 
-        // A level never descends while a dialog is open over it.
+        // A level never descends while a dialog is open over it: one that was open before the
+        // frame and still is after it (a dialog closed and a prompt opened in the same frame
+        // leave a frame of play between them).
         auto* level = dynamic_cast<GameScene*>(running);
-        bool dialogOver = false;
+        std::vector<const Dialog*> over;
         for (Dialog* dialog : PopLayerFactory::openDialogs())
-            if (level && dialog->isRunning() && sceneOf(dialog) == level) dialogOver = true;
+            if (level && dialog->isRunning() && sceneOf(dialog) == level) over.push_back(dialog);
         if (level) {
             const float y = level->getMainShootLayer()->position().y;
-            if (level == lastLevel_ && dialogOver && lastDialogOver_ && y < lastY_ - 0.001f)
+            bool throughout = false;
+            for (const Dialog* d : over) throughout = throughout || std::find(lastOver_.begin(), lastOver_.end(), d) != lastOver_.end();
+            if (level == lastLevel_ && throughout && y < lastY_ - 0.001f)
                 fault("the level descended under an open dialog (" + std::to_string(lastY_) + " -> " + std::to_string(y) + ")");
             lastY_ = y;
             if (level != lastLevel_) ++levelsStarted_;
         }
         lastLevel_ = level;
-        lastDialogOver_ = dialogOver;
+        lastOver_ = over;
 
         // Lives drop by at most one per level started (one may be on its way to a level).
         if (data->x_HP < lastHP_) livesLost_ += lastHP_ - data->x_HP;
@@ -215,7 +220,7 @@ public:
 
 private:
     const GameScene* lastLevel_ = nullptr;
-    bool lastDialogOver_ = false;
+    std::vector<const Dialog*> lastOver_;
     float lastY_ = 0;
     int levelsStarted_ = 0;
     int lastHP_ = WriteData::kMaxHP;
