@@ -13,6 +13,8 @@
 #include "LotteryMainLayer.h"
 #include "LotteryScene.h"
 #include "engine/ui/CheckBox.h"
+#include "tests/support/PlayerProcess.h"
+#include "tests/support/TextFiles.h"
 
 using metatest::MetaTest;
 
@@ -91,6 +93,58 @@ TEST_F(GoldInFlight, ADialogGoneWithItsSceneGivesTheGoldBack) {
     EXPECT_EQ(WriteData::instance()->x_gold, 500);
     WriteData::instance()->saveInfo();
     EXPECT_EQ(nextStart().x_gold, 500);
+}
+
+// The same through the real player and input logs. From the level grid of a player who has won
+// levels 1 and 2: the booster button, the 300 gold booster ticked, then either the back key and
+// the exit dialog's OK, or Play. Points are in the 480 x 800 design space, y from the bottom.
+TEST(GoldInFlightPlayer, TheBackKeyAndOkKeepTheGoldAndPlaySpendsIt) {
+    if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "orbflick-goldplayer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path saves = pattern;
+    auto start = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--save-dir", saves.string(), "--resources", ORBFLICK_SOURCE_DIR});
+        return player::run(args, saves, saves / "player.out");
+    };
+    for (const char* level : {"1", "2"})
+        ASSERT_EQ(start({"--level", level, "--autoplay", "--clock", "1766491200"}).status, 0) << "level " << level;
+    const fs::path file = saves / WriteData::kFileName;
+    WriteData base;
+    ASSERT_TRUE(JsonUtil::readJsonStr(testfiles::readFile(file.string()).c_str(), base));
+    base.x_isFirstLaunch = 0;  // the start goes to the level grid
+    base.x_gold = 500;
+    const std::string baseText = JsonUtil::writeJsonStr(base);
+    const std::string toTheTick =
+        "orbflick-input 1\nclock 1766491300\n"
+        "300 touch began 430 55\n302 touch ended 430 55\n"   // Boosters
+        "420 touch began 398 627\n422 touch ended 398 627\n"; // tick the 300 gold booster
+    struct Case {
+        const char* what;
+        std::string then;
+        int gold, lives;
+        bool leaves;  // the exit dialog ends the run before its log does
+    } cases[] = {
+        {"back key, OK", "500 back\n560 touch began 360 82\n562 touch ended 360 82\n700 end\n", 500, base.x_HP, true},
+        {"Play", "500 touch began 240 50\n502 touch ended 240 50\n700 end\n", 200, base.x_HP - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testfiles::writeFile(file.string(), baseText);
+        testfiles::writeFile((saves / "moves.log").string(), toTheTick + c.then);
+        fs::remove(saves / "analytics.log");
+        player::Run run = start({"--replay", "moves.log"});
+        ASSERT_TRUE(run.exited && run.status == 0) << run.output;
+        WriteData next;
+        ASSERT_TRUE(JsonUtil::readJsonStr(testfiles::readFile(file.string()).c_str(), next));
+        EXPECT_EQ(next.x_gold, c.gold);
+        EXPECT_EQ(next.x_HP, c.lives);
+        if (c.leaves)
+            EXPECT_NE(testfiles::readFile((saves / "analytics.log").string()).find("\"event\":\"end\""),
+                      std::string::npos);
+    }
+    fs::remove_all(saves);
 }
 
 TEST_F(MetaTest, TheLifeTakenByTheSuccessDialogsNextIsSaved) {

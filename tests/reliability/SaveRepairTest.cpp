@@ -77,6 +77,54 @@ TEST(SaveRepair, ASaveCutInHalfThenTwoLevelsWonRecordsBoth) {
     fs::remove_all(saves);
 }
 
+// The real player on a save whose every number is at an end of int: it plays, and what it
+// writes back is within the game's limits (the sanitizer build also sees no overflow on the way).
+TEST(SaveRepair, ASaveOfExtremeNumbersPlaysAndIsWrittenBackInRange) {
+    if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
+    fs::path saves = makeTempDir("extremesave");
+    ASSERT_FALSE(saves.empty());
+    for (const int extreme : {INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(extreme);
+        WriteData stored;
+        stored.x_userid = extreme;
+        stored.userProp = {PlayerProp{1, 40, extreme}, PlayerProp{1, 41, extreme}};
+        stored.x_isFirstLaunch = 0;
+        smallChapterInfo level{1, extreme, extreme, extreme, extreme, extreme};
+        stored.maxLev = {{{level, smallChapterInfo{2, extreme, 1, extreme, extreme, extreme}}, 1}};
+        stored.prompt = {extreme};
+        stored.x_gold = stored.x_diamond = stored.x_HP = extreme;
+        stored.x_gameTime = stored.x_HP_second = unsigned(extreme);
+        stored.x_maxActiveLevelID = stored.x_maxFinishSmallLevelID = stored.x_maxOpenLargeID = extreme;
+        stored.x_LastLotteryTime = extreme;
+        writeFile((saves / WriteData::kFileName).string(), JsonUtil::writeJsonStr(stored));
+        for (std::vector<std::string> args : {std::vector<std::string>{"--level", "1", "--autoplay"},
+                                              std::vector<std::string>{"--frames", "120"}}) {
+            args.insert(args.begin(), {"--headless", "--clock", "1766491200", "--save-dir", saves.string(),
+                                       "--resources", kSource});
+            player::Run run = player::run(args, saves, saves / "player.out");
+            EXPECT_TRUE(run.exited && (run.status == 0 || run.status == 1)) << run.output;
+            EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+        }
+        WriteData after;
+        ASSERT_TRUE(JsonUtil::readJsonStr(readFile((saves / WriteData::kFileName).string()).c_str(), after));
+        EXPECT_GE(after.x_HP, 0);
+        EXPECT_LE(after.x_HP, WriteData::kMaxHP);
+        EXPECT_GE(after.x_gold, 0);
+        EXPECT_LE(after.x_gold, WriteData::kMaxGold);
+        for (const PlayerProp& prop : after.userProp) EXPECT_GE(prop.m_num, 0);
+        for (const maxChapterInfo& chapter : after.maxLev)
+            for (const smallChapterInfo& info : chapter.x_smallChapterInfo) {
+                EXPECT_GE(info.m_maxStarNum, 0);
+                EXPECT_LE(info.m_maxStarNum, 3);
+                EXPECT_GE(info.m_maxScore, 0);
+            }
+        EXPECT_GE(after.x_maxActiveLevelID, 1);
+        EXPECT_LE(after.x_maxActiveLevelID, 108);
+        EXPECT_LE(after.x_HP_second, 1766491200u + 2100u + 10u);
+    }
+    fs::remove_all(saves);
+}
+
 // The fixture table: chapters 1 to 4, levels 1-3, 4-6 and 7-8, chapter 4 without levels.
 class SaveLoad : public ::testing::Test {
 protected:
