@@ -23,8 +23,11 @@
 #include "engine/resources/Plist.h"
 #include "engine/resources/SpriteSheet.h"
 #include "tests/support/PlayerProcess.h"
+#include "tests/support/TextFiles.h"
 
 namespace fs = std::filesystem;
+
+using testfiles::makeTempDir;
 
 namespace {
 
@@ -42,11 +45,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-fs::path makeTempDir(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("orbflick-") + what + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? fs::path(made) : fs::path();
-}
 
 // Whether the game's own reader takes the bytes as the file they replace.
 bool readable(const std::string& name, const std::string& bytes) {

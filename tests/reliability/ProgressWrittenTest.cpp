@@ -101,9 +101,8 @@ TEST_F(GoldInFlight, ADialogGoneWithItsSceneGivesTheGoldBack) {
 TEST(GoldInFlightPlayer, TheBackKeyAndOkKeepTheGoldAndPlaySpendsIt) {
     if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "orbflick-goldplayer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path saves = pattern;
+    const fs::path saves = testfiles::makeTempDir("goldplayer");
+    ASSERT_FALSE(saves.empty());
     auto start = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {"--headless", "--save-dir", saves.string(), "--resources", ORBFLICK_SOURCE_DIR});
         return player::run(args, saves, saves / "player.out");
@@ -140,9 +139,10 @@ TEST(GoldInFlightPlayer, TheBackKeyAndOkKeepTheGoldAndPlaySpendsIt) {
         ASSERT_TRUE(JsonUtil::readJsonStr(testfiles::readFile(file.string()).c_str(), next));
         EXPECT_EQ(next.x_gold, c.gold);
         EXPECT_EQ(next.x_HP, c.lives);
-        if (c.leaves)
+        if (c.leaves) {
             EXPECT_NE(testfiles::readFile((saves / "analytics.log").string()).find("\"event\":\"end\""),
                       std::string::npos);
+        }
     }
     fs::remove_all(saves);
 }

@@ -24,16 +24,13 @@ namespace fs = std::filesystem;
 using testfiles::readFile;
 using testfiles::writeFile;
 
+using testfiles::makeTempDir;
+
 namespace {
 
 const std::string kSource = ORBFLICK_SOURCE_DIR;
 const char* const kClock = "1766491200";  // 2025-12-23 12:00 UTC
 
-fs::path makeTempDir(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("orbflick-") + what + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? fs::path(made) : fs::path();
-}
 
 bool reads(const std::string& text, WriteData& into) { return !text.empty() && JsonUtil::readJsonStr(text.c_str(), into); }
 

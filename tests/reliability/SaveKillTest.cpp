@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChapterDataToJson.h"
 #include "JsonUtil.h"
 #include "WriteData.h"
 #include "engine/resources/FileUtil.h"
@@ -78,6 +79,8 @@ class SaveKill : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
+        // The game has its tables by the time it saves: the children inherit them.
+        ChapterDataToJson::Instance();
         dir = makeTempDir();
         ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));

@@ -24,15 +24,12 @@ namespace fs = std::filesystem;
 using testfiles::readFile;
 using testfiles::writeFile;
 
+using testfiles::makeTempDir;
+
 namespace {
 
 const std::string kSource = ORBFLICK_SOURCE_DIR;
 
-fs::path makeTempDir(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("orbflick-") + what + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? fs::path(made) : fs::path();
-}
 
 // The real player: a save cut in half is kept aside, and the two levels won after it are both
 // recorded, with chapter 1 open and every chapter of the table in the save.

@@ -1,5 +1,8 @@
 #pragma once
-// Whole-file text helpers shared by the test programs.
+// Whole-file text helpers and fresh directories shared by the test programs.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +19,13 @@ inline std::string readFile(const std::string& path) {
 inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// A new empty directory under the system's temporary directory ("" when none could be made).
+inline std::filesystem::path makeTempDir(const std::string& what) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("orbflick-" + what + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 
 }  // namespace testfiles
