@@ -2,6 +2,7 @@
 
 #include "ExitDialog.h"
 #include "GameAudioEngine.h"
+#include "GameScene.h"
 #include "HostBridge.h"
 #include "SplashScene.h"
 #include "StaticData.h"
@@ -25,6 +26,8 @@ bool GameApplication::launched() {
 
 void GameApplication::enteredBackground() {
     Director::instance().pause();
+    if (auto* level = dynamic_cast<GameScene*>(Director::instance().runningScene()))
+        away_ = level->holdPlay("in the background");
     UsageStatistics::enterBackground();
     // Straight on the audio service: music that is switched off is paused all the same.
     AudioService::instance().pauseMusic();
@@ -33,6 +36,7 @@ void GameApplication::enteredBackground() {
 }
 
 void GameApplication::enteringForeground() {
+    away_.release();
     Director::instance().resume();
     UsageStatistics::enterForeground();
     GameAudioEngine::sharedEngine()->resumeBackgroundMusic();
