@@ -5,6 +5,7 @@
 #include "ChapterStrengthLayer.h"
 #include "GameAudioEngine.h"
 #include "GameScene.h"
+#include "Notice.h"
 #include "PopLayerFactory.h"
 #include "Session.h"
 #include "StrengthData.h"
@@ -103,7 +104,10 @@ void ChapterScene::handleEntry() {
 // A start is the grid's one answer, whether a card or the level screen asked for it: while one
 // is on its way (the life flying off) no card starts another.
 bool ChapterScene::startGameConfirm() {
-    if (WriteData::instance()->x_HP <= 0) return false;
+    if (WriteData::instance()->x_HP <= 0) {
+        Notice::show(Notice::noLives());
+        return false;
+    }
     if (chapterLayer && PopLayerFactory::isPopUp(chapterLayer) && !chapterLayer->takeAnswer()) return false;
     GameAudioEngine::sharedEngine()->soundMenu1();
     startGame();

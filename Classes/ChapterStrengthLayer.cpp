@@ -8,6 +8,7 @@
 #include "ChapterSceneManager.h"
 #include "GameAudioEngine.h"
 #include "GameScene.h"
+#include "Notice.h"
 #include "NumberLabelSprite.h"
 #include "PopLayerFactory.h"
 #include "Session.h"
@@ -333,6 +334,7 @@ bool ChapterStrengthLayer::buyPropProcess(int itemId) {
     WriteData* data = WriteData::instance();
     if (data->x_gold < item->gold) {
         if (lastBox) lastBox->setSelected(false);
+        Notice::show(Notice::notEnoughGold());
         return false;
     }
     data->holdGold(item->gold);
@@ -377,7 +379,10 @@ void ChapterStrengthLayer::startCallBack(Widget* sender, WidgetTouch event) {
 }
 
 void ChapterStrengthLayer::startGameConfirm() {
-    if (WriteData::instance()->x_HP <= 0) return;
+    if (WriteData::instance()->x_HP <= 0) {
+        Notice::show(Notice::noLives());
+        return;
+    }
     GameAudioEngine::sharedEngine()->soundMenu1();
     startGame();
 }

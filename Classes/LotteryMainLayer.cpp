@@ -9,6 +9,7 @@
 #include "GameAudioEngine.h"
 #include "GameScene.h"
 #include "HomeScene.h"
+#include "Notice.h"
 #include "Session.h"
 #include "TweenUtil.h"
 #include "Util.h"
@@ -118,7 +119,8 @@ void LotteryMainLayer::lotteryDrawBeginCallBack(Ref*) {
     }
     if (spinning) return;
     GameAudioEngine::sharedEngine()->soundMenu1();
-    if (!WriteData::instance()->isTodayLotteryDraw()) lotteryDraw();
+    if (WriteData::instance()->isTodayLotteryDraw()) Notice::show(Notice::spinTaken());
+    else lotteryDraw();
 }
 
 bool LotteryMainLayer::findSector(int drawNumber, LotteryRate& found, float& startAngle) const {

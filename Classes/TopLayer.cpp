@@ -1,5 +1,6 @@
 #include "TopLayer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -112,6 +113,11 @@ void TopLayer::scheduleUpdateHP(float) {
     }
     countdown->setPosition({108.5f, contentSize().height - 66.5f});
     countdown->setColor(kCountdownColor);
+}
+
+int TopLayer::secondsToNextLife() {
+    const int into = std::clamp(elapsedSinceAnchor() % kRefillSeconds, 0, kRefillSeconds - 1);
+    return kRefillSeconds - into;
 }
 
 std::string TopLayer::countdownText(int seconds) {

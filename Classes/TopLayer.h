@@ -34,6 +34,8 @@ public:
 
     // "mm:ss" of a number of seconds, as the countdown shows it.
     static std::string countdownText(int seconds);
+    // Seconds until the next life is credited, as the countdown counts them.
+    static int secondsToNextLife();
 
     StarLabelSprite* getHearts() const { return hearts; }
     Label* getCountdownLabel() const { return countdown; }

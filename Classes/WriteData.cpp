@@ -600,6 +600,18 @@ bool WriteData::isTodayLotteryDraw() const {
     return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday;
 }
 
+int WriteData::secondsToNextFreeDraw() const {
+    const time_t now = static_cast<time_t>(nowSeconds());
+    const time_t from = std::max(now, static_cast<time_t>(x_LastLotteryTime));
+    struct tm day;
+    if (!localtime_r(&from, &day)) return 0;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    day.tm_mday += 1;
+    day.tm_isdst = -1;
+    const time_t midnight = mktime(&day);
+    return midnight > now ? static_cast<int>(midnight - now) : 0;
+}
+
 void WriteData::setTodayLotteryDraw(bool save) { setLotteryDrawTime(nowSeconds(), save); }
 
 void WriteData::setLotteryDrawTime(long long when, bool save) {

@@ -122,6 +122,9 @@ public:
     bool setFirstLaunch(bool flag);
 
     bool isTodayLotteryDraw() const;
+    // Seconds until the next day's free draw (local midnight after today's, or after the last
+    // draw when the clock was set back before it).
+    int secondsToNextFreeDraw() const;
     void setTodayLotteryDraw(bool save);
     // Stamps the draw with the time it was made (the press of the draw button, seconds since the
     // epoch), not the time its prize was credited.

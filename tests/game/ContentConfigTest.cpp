@@ -290,7 +290,7 @@ TEST(ContentConfig, StringTableHasEveryTextWithFittingFormats) {
     };
     for (Case k : {Case{"frankfurter", ""}, {"game_id", ""}, {"Tovrin", ""}, {"nickLabel", ""}, {"gameVersion", ""},
                    {"version", ""}, {"notEnoughStar", "d"}, {"strenth", "ss"}, {"strenthCancel", "s"},
-                   {"strenthTip", ""}}) {
+                   {"strenthTip", ""}, {"noLives", "s"}, {"notEnoughGold", ""}, {"spinTaken", "s"}}) {
         std::string text = strings->stringFromKey(k.key);
         EXPECT_FALSE(text.empty()) << k.key;
         std::string found;
