@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ResTestFiles.h"
+#include "tests/support/FreshProcess.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Log.h"
 
@@ -65,14 +66,13 @@ std::string silentWav(int samples) {
 }  // namespace
 
 TEST(AudioService, MixerBackendPlaysOnTheDummyDevice) {
+    testprocess::expectNotLoadedAtStart("libSDL2_mixer-2.0.so.0",
+                                        "the mixer library is not loaded before a device is opened");
     std::string dir = scratchDir("audio");
     writeText(dir + "res/audios/tick.wav", silentWav(2205));
     ResourceRootGuard guard(dir);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
     AudioService& audio = AudioService::instance();
-    // Each test runs in a process of its own: nothing has opened the mixer library yet.
-    EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr)
-        << "the mixer library is not loaded before a device is opened";
     if (!audio.openDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
     EXPECT_FALSE(audio.isRecording());
     int id = audio.playEffect("res/audios/tick.wav");

@@ -52,16 +52,13 @@ inline const Content& shipped() {
     return *c;
 }
 
-// Every sheet that resConfig lists, loaded into the frame cache.
+// Every sheet that resConfig lists, loaded into the frame cache (a sheet already there is not
+// read again; the cache starts every test empty).
 inline SpriteFrameCache& frames() {
-    static bool loaded = [] {
-        Table::tagTable* sheets = StaticData::sharedStaticData()->arrayFromKey("plist");
-        for (int i = 0; i < int(sheets->GetMemberCount()); ++i) {
-            SpriteFrameCache::instance().addSheet((*sheets)[i]["plist"].getString());
-        }
-        return true;
-    }();
-    (void)loaded;
+    Table::tagTable* sheets = StaticData::sharedStaticData()->arrayFromKey("plist");
+    for (int i = 0; i < int(sheets->GetMemberCount()); ++i) {
+        SpriteFrameCache::instance().addSheet((*sheets)[i]["plist"].getString());
+    }
     return SpriteFrameCache::instance();
 }
 

@@ -77,9 +77,8 @@ protected:
         Session::sharedSession();   // loads the configuration and the save data, as at start-up
         if (ChapterDataToJson::Instance()->getChapterDataArray().size() != std::size_t(kChapters))
             GTEST_SKIP() << "needs the shipped content in its own process";
-        static bool sheets = ResouceManager::sharedResouceManager()->preloadPlistPPALL() &&
-                             ResouceManager::sharedResouceManager()->preloadPlistTX();
-        (void)sheets;
+        ResouceManager::sharedResouceManager()->preloadPlistPPALL();
+        ResouceManager::sharedResouceManager()->preloadPlistTX();
         restart();
     }
 

@@ -39,6 +39,7 @@ protected:
     void TearDown() override {
         FileUtil::instance().setResourceRoot(savedPaths.front());
         for (std::size_t i = 1; i < savedPaths.size(); ++i) FileUtil::instance().addSearchPath(savedPaths[i]);
+        StaticData::sharedStaticData()->init();   // the game's own strings again
         KitTest::TearDown();
     }
 

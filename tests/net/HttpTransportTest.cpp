@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "HttpTestServer.h"
+#include "tests/support/FreshProcess.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpTransport.h"
@@ -202,8 +203,7 @@ TEST(HttpTransport, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
 }
 
 TEST(HttpTransport, TheLibraryIsOpenedByTheFirstRequestAndItsAbsenceFailsRequestsClearly) {
-    // Each test runs in a process of its own: nothing has opened the HTTP library yet.
-    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "not loaded before a request";
+    testprocess::expectNotLoadedAtStart("libcurl.so.4", "not loaded before a request");
     HttpTestServer server([](int socket, const ReceivedRequest&) {
         HttpTestServer::sendAll(socket, HttpTestServer::reply(200, "ok"));
     });

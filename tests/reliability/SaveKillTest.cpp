@@ -207,6 +207,11 @@ TEST_F(SaveKill, KilledWhileTheWriterThreadSavesTheFileIsCompleteAndAtMostAFrame
 }
 
 TEST_F(SaveKill, AFullDiskKeepsTheOldSave) {
+    // The old save as a loaded save writes it (with an entry for every level of the chapter
+    // table this process knows), so the limit leaves room for a short name only.
+    WriteData loaded;
+    ASSERT_TRUE(loaded.loadInfo());
+    ASSERT_TRUE(loaded.saveInfo());
     std::string old = readFile(path);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -29,17 +29,23 @@ namespace leveltest {
 // The fixture game in this process's configuration: true when it is the fixture's (all tests of
 // a program may share one process, and another fixture may have been loaded first).
 inline bool useFlowGame() {
-    static const bool ready = [] {
-        FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/flow");
-        FileUtil::instance().addSearchPath(ORBFLICK_SOURCE_DIR);   // pictures, sounds, strings
+    FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/flow");
+    FileUtil::instance().addSearchPath(ORBFLICK_SOURCE_DIR);   // pictures, sounds, strings
+    // One save folder for the process, the writable one again for every test (other fixtures
+    // point it elsewhere).
+    static const std::string saveDir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-flow-XXXXXX").string();
-        FileUtil::instance().setWritableDir(mkdtemp(pattern.data()));
+        const char* made = mkdtemp(pattern.data());
+        return made ? std::string(made) : std::string();
+    }();
+    FileUtil::instance().setWritableDir(saveDir);
+    static const bool ready = [] {
         Session::sharedSession();
         StaticData::sharedStaticData();
-        ResouceManager::sharedResouceManager()->preloadPlistPPALL();
-        ResouceManager::sharedResouceManager()->preloadPlistTX();
         return true;
     }();
+    ResouceManager::sharedResouceManager()->preloadPlistPPALL();
+    ResouceManager::sharedResouceManager()->preloadPlistTX();
     const auto& chapters = ChapterDataToJson::Instance()->getChapterDataArray();
     return ready && chapters.size() == 2 && chapters[0].subChapters.size() == 3 &&
            Session::sharedSession()->getGameConfig().propPanel.size() == 5;

@@ -38,14 +38,16 @@ inline void registerBubbleFrames() {
         SpriteFrameCache::instance().addFrame(name, SpriteFrame::create(texture, Rect(0, 0, 52, 52)));
 }
 
-// The save file of these tests lives in a directory of their own.
+// The save file of these tests lives in a directory of their own (made once per process, and
+// made the writable one again for every test: other fixtures point it elsewhere).
 inline void useTestSaveDirectory() {
-    static bool done = false;
-    if (done) return;
-    char dir[] = "/tmp/orbflick-shot-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/orbflick-shot-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return made ? std::string(made) : std::string();
+    }();
+    ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
-    done = true;
 }
 
 class ShotScene : public ::testing::Test {
