@@ -306,11 +306,15 @@ namespace {
 // A full-screen list 2000 points long, its top showing.
 class WheelApp : public RecordingApp {
 public:
-    ScrollView* list = nullptr;
+    ScrollView* list = nullptr;   // kept past the run: the host lets its scene go when it ends
     SDL_Event wheel{};
+    ~WheelApp() override {
+        if (list) list->release();
+    }
     bool launched() override {
         RecordingApp::launched();
         list = ScrollView::create(Size(480, 800));
+        list->retain();
         list->setInnerContainerSize(Size(480, 2000));
         scene->addChild(list);
         Director::instance().addFrameHook([this](float) {
