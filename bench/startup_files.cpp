@@ -1,6 +1,9 @@
 // What start-up reads from disk before the first screen: the three shipped data files (the game
 // configuration, the small levels attached to their chapters, the level maps) and the save file
-// of a player who has played every level, read as the game reads them.
+// of a player who has played every level, read as the game reads them; and, for every file
+// start-up reads, the same with the resource configuration (data/resConfig.txt) and every sprite
+// sheet description it names (XML property lists: frames registered, pictures sized from their
+// headers, nothing decoded).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -14,9 +17,13 @@
 #include "FileCSV.h"
 #include "GameConfig.h"
 #include "LeveMapData.h"
+#include "ResouceManager.h"
 #include "Session.h"
+#include "StaticData.h"
 #include "WriteData.h"
 #include "engine/resources/FileUtil.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace {
 
@@ -39,7 +46,8 @@ void fillPlayedGame(WriteData& save, const std::vector<ChapterData>& chapters) {
     save.x_maxOpenLargeID = int(chapters.size());
 }
 
-void BM_StartUpFiles(benchmark::State& state) {
+// `sheets`: also the resource configuration and the sheet descriptions.
+void startUpFiles(benchmark::State& state, bool sheets) {
     FileUtil& files = FileUtil::instance();
     files.setResourceRoot(ORBFLICK_SOURCE_DIR);
     std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-bench-XXXXXX").string();
@@ -64,7 +72,22 @@ void BM_StartUpFiles(benchmark::State& state) {
         }
     }
     size_t levels = 0, maps = 0;
+    size_t frames = 0;
     for (auto _ : state) {
+        if (sheets) {
+            state.PauseTiming();   // what the last round registered goes, out of the timing
+            SpriteFrameCache::instance().clear();
+            TextureCache::instance().clear();
+            state.ResumeTiming();
+            bool read = StaticData::sharedStaticData()->load("data/resConfig.txt") &&
+                        ResouceManager::sharedResouceManager()->preloadPlistPPALL() &&
+                        ResouceManager::sharedResouceManager()->preloadPlistTX();
+            frames = SpriteFrameCache::instance().frameCount();
+            if (!read || frames == 0) {
+                state.SkipWithError("the resource configuration or a sheet did not read");
+                return;
+            }
+        }
         GameConfig config;
         bool ok = config.readFile(gameConfig.c_str());
         ChapterDataToJson chapters(config.chapterData, chapterConfig.c_str());
@@ -85,9 +108,15 @@ void BM_StartUpFiles(benchmark::State& state) {
     state.counters["levels"] = double(levels);
     state.counters["maps"] = double(maps);
     state.counters["save_bytes"] = double(std::filesystem::file_size(WriteData::savePath()));
+    if (sheets) state.counters["frames"] = double(frames);
     std::filesystem::remove_all(pattern);
 }
+
+void BM_StartUpFiles(benchmark::State& state) { startUpFiles(state, false); }
 BENCHMARK(BM_StartUpFiles)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpAllFiles(benchmark::State& state) { startUpFiles(state, true); }
+BENCHMARK(BM_StartUpAllFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -442,6 +442,8 @@ int runWindow(Application& app, const DesktopOptions& options) {
         if (SDL_PollEvent(&event)) handle(event);
         else SDL_Delay(kBackgroundNap);
     };
+    Uint64 longest = 0;
+    int longestFrame = 0;
     while (!director.ended() && (options.frames < 0 || frames < options.frames)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
@@ -470,12 +472,19 @@ int runWindow(Application& app, const DesktopOptions& options) {
             window.renderer()->present();
         }
         if (options.finished && options.finished()) break;
-        // Sheets are decoded when first drawn. A frame with half its time to spare decodes the
-        // next sheet not drawn yet, so one first shown mid-level (a boss, an effect) does not
-        // stall the frame that shows it.
+        // Sheets are decoded when first drawn. A frame with half its time to spare moves the
+        // decoding of the sheets not drawn yet along (on a worker thread where the drawing is in
+        // software), so one first shown mid-level (a boss, an effect) does not stall the frame
+        // that shows it.
         const Uint64 interval = Uint64(director.frameInterval() * double(frequency));
         if (SDL_GetPerformanceCounter() - now < interval / 2)
             SpriteFrameCache::instance().uploadNextSheet(window.renderer()->sdl());
+        // The longest frame's own work after the first (which decodes the first screen's pictures).
+        const Uint64 took = SDL_GetPerformanceCounter() - now;
+        if (frames > 1 && took > longest) {
+            longest = took;
+            longestFrame = frames;
+        }
         pace(now);
     }
     if (frames > 0) {
@@ -489,6 +498,9 @@ int runWindow(Application& app, const DesktopOptions& options) {
                     seconds, kSettleFrames, laterFrames / later, 100 * work / later);
         else
             logLine("window: %d frames in %.2f s", frames, seconds);
+        if (longestFrame > 0)
+            logLine("window: the longest frame after the first took %.1f ms (frame %d)",
+                    1000.0 * double(longest) / double(frequency), longestFrame);
     }
     int status = 0;
     if (!options.screenshot.empty()) {

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <spng.h>
 
 #include <cstdint>
@@ -66,12 +68,19 @@ bool rgbaToArgb(void* pixels, int pitch, int width, int height) {
 // Decodes the PNG file at `path`, which must be `width` x `height`, row by row into RGBA32 rows
 // `pitch` bytes apart at `pixels` (a surface's, or a renderer texture's, so the picture is never
 // held twice). False with `error` set when the file cannot be decoded to that picture.
+bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error);
+
 bool decodePngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error) {
     std::string data;
     if (!FileUtil::instance().readFile(path, data)) {
         error = "cannot read the file";
         return false;
     }
+    return decodePngBytes(data, width, height, pixels, pitch, error);
+}
+
+// The same from the file's bytes; touches nothing but its arguments, so it may run on any thread.
+bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error) {
     spng_ctx* ctx = spng_ctx_new(0);
     if (!ctx) {
         error = "out of memory";
@@ -241,7 +250,72 @@ SDL_Surface* Texture::surface() const {
     return surface_;
 }
 
+// A picture being decoded on a worker thread straight into a software renderer's texture, which
+// stays locked (and is no one's handle) until the worker is done.
+struct Texture::Decoding {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::future<std::string> done;   // "" once decoded; otherwise why it was not
+    bool opaque = false;             // set by the worker before `done` is ready
+};
+
+namespace {
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+}  // namespace
+
+bool Texture::decodeInBackground(SDL_Renderer* renderer) {
+    if (decoding_ || failed_ || surface_ || !png_ || (handle_ && handleOwner_ == renderer) || !isSoftware(renderer))
+        return false;
+    // The file is read here: the file layer belongs to the main thread.
+    std::string data;
+    if (!FileUtil::instance().readFile(path_, data)) return false;   // handleFor reports it
+    releaseHandle();
+    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
+        if (made) SDL_DestroyTexture(made);
+        return false;
+    }
+    auto job = std::make_unique<Decoding>();
+    job->renderer = renderer;
+    job->texture = made;
+    Decoding* into = job.get();
+    const int width = width_, height = height_;
+    job->done = std::async(std::launch::async, [into, data = std::move(data), pixels, pitch, width, height] {
+        std::string error;
+        if (!decodePngBytes(data, width, height, pixels, pitch, error)) return error.empty() ? std::string("not decoded") : error;
+        into->opaque = rgbaToArgb(pixels, pitch, width, height);
+        return std::string();
+    });
+    decoding_ = std::move(job);
+    return true;
+}
+
+bool Texture::finishDecoding(bool wait) {
+    if (!decoding_) return true;
+    if (!wait && decoding_->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::string error = decoding_->done.get();
+    SDL_UnlockTexture(decoding_->texture);
+    if (error.empty()) {
+        SDL_SetTextureBlendMode(decoding_->texture, SDL_BLENDMODE_BLEND);
+        handle_ = decoding_->texture;
+        handleOwner_ = decoding_->renderer;
+        opaque_ = decoding_->opaque;
+    } else {
+        failed_ = true;
+        logLine("cannot decode image %s: %s", path_.c_str(), error.c_str());
+        SDL_DestroyTexture(decoding_->texture);
+    }
+    decoding_.reset();
+    return true;
+}
+
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
+    if (decoding_) finishDecoding(true);
     if (handle_ && handleOwner_ == renderer) return handle_;
     releaseHandle();
     if (failed_) return nullptr;
@@ -322,6 +396,7 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseHandle() {
+    if (decoding_) finishDecoding(true);
     if (handle_) SDL_DestroyTexture(handle_);
     handle_ = nullptr;
     handleOwner_ = nullptr;

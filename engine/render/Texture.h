@@ -8,6 +8,7 @@
 // renderer's copy of a PNG is decoded straight into it; for other renderers the decoded surface
 // is let go once they have their copy. Either way it is decoded again from the file if asked for.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -56,6 +57,15 @@ public:
     // True when every pixel was opaque as the renderer-side texture was made (false before):
     // such a picture, drawn untinted by alpha, may be copied instead of blended.
     bool opaque() const { return opaque_; }
+    // Starts decoding the PNG file into `renderer`'s copy on a worker thread, for a software
+    // renderer and a picture with no copy and no surface yet; false (nothing started) otherwise,
+    // or when the file cannot be read. The copy is the renderer's once finishDecoding has seen
+    // the worker done; handleFor, releaseHandle and the destructor wait for it.
+    bool decodeInBackground(SDL_Renderer* renderer);
+    bool decodingInBackground() const { return decoding_ != nullptr; }
+    // Hands a finished background decoding to its renderer (or notes its failure); without
+    // `wait`, false while the worker is still at it. True when nothing is being decoded.
+    bool finishDecoding(bool wait);
     // Frees the renderer-side copy (the surface stays).
     void releaseHandle();
     // Frees every texture's renderer-side copy; called before a renderer is destroyed.
@@ -87,5 +97,7 @@ private:
     bool opaque_ = false;
     unsigned long long serial_;
     mutable bool failed_ = false;
+    struct Decoding;
+    std::unique_ptr<Decoding> decoding_;
     bool png_ = false;  // the file is a PNG (decoded by libspng; a JPEG goes to the general loader)
 };

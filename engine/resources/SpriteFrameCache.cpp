@@ -76,8 +76,14 @@ bool SpriteFrameCache::registerSheet(const std::string& plistName, const SpriteS
 bool SpriteFrameCache::uploadNextSheet(SDL_Renderer* renderer) {
     for (const std::string& name : sheetPictures_) {
         Texture* texture = TextureCache::instance().has(name) ? TextureCache::instance().get(name) : nullptr;
-        if (!texture || texture->hasHandleFor(renderer) || texture->failed()) continue;
-        texture->handleFor(renderer);
+        if (!texture) continue;
+        // One sheet at a time: the one under way is handed over once its worker is done.
+        if (texture->decodingInBackground()) {
+            texture->finishDecoding(false);
+            return true;
+        }
+        if (texture->hasHandleFor(renderer) || texture->failed()) continue;
+        if (!texture->decodeInBackground(renderer)) texture->handleFor(renderer);
         return true;
     }
     return false;

@@ -30,9 +30,12 @@ public:
     void removeFrame(const std::string& name);
     // Forgets every frame and sheet.
     void clear();
-    // Hands the next sheet picture (in the order the sheets were added) that `renderer` has no
-    // copy of yet to it, decoding the picture; false when every sheet picture has its copy.
-    // Lets a window decode sheets in spare frame time instead of in the frame that first shows one.
+    // Moves the sheets' decoding along, in the order the sheets were added: the sheet picture
+    // being decoded on a worker thread is handed to `renderer` once the worker is done; with none
+    // under way, the next picture `renderer` has no copy of starts decoding on a worker thread
+    // (a software renderer; any other decodes it here and now). False when every sheet picture
+    // has its copy or failed. Lets a window decode sheets ahead, off its main thread, instead of
+    // in the frame that first shows one.
     bool uploadNextSheet(SDL_Renderer* renderer);
 
 private:

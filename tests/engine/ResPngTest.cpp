@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "ResTestFiles.h"
 #include "engine/base/Log.h"
@@ -127,19 +130,28 @@ TEST(ResTexture, EveryKindOfPngDecodesAsTheGeneralLoaderDoes) {
         ASSERT_NE(texture, nullptr) << c.what;
         EXPECT_EQ(difference(texture->surface(), theirs), "") << c.what << ", into a surface";
 
-        // Straight into the renderer's texture, read back by copying it unblended onto the output.
-        texture.reset(Texture::fromFile(dir + "kind.png", "kind"));
-        SDL_Texture* handle = texture->handleFor(renderer->sdl());
-        ASSERT_NE(handle, nullptr) << c.what;
-        EXPECT_FALSE(texture->decoded()) << c.what << ": no surface on the way";
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-        SDL_Rect area{0, 0, c.shape.width, c.shape.height};
-        SDL_RenderCopy(renderer->sdl(), handle, nullptr, &area);
-        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(renderer->sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
-        EXPECT_EQ(difference(drawn, theirs), "") << c.what << ", into the renderer's texture";
-        texture->releaseHandle();
-        SDL_FreeSurface(drawn);
+        // Straight into the renderer's texture, here and on a worker thread, read back by
+        // copying it unblended onto the output.
+        for (bool background : {false, true}) {
+            texture.reset(Texture::fromFile(dir + "kind.png", "kind"));
+            if (background) {
+                ASSERT_TRUE(texture->decodeInBackground(renderer->sdl())) << c.what;
+                EXPECT_TRUE(texture->decodingInBackground());
+            }
+            SDL_Texture* handle = texture->handleFor(renderer->sdl());   // waits for the worker
+            ASSERT_NE(handle, nullptr) << c.what;
+            EXPECT_FALSE(texture->decodingInBackground());
+            EXPECT_FALSE(texture->decoded()) << c.what << ": no surface on the way";
+            SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+            SDL_Rect area{0, 0, c.shape.width, c.shape.height};
+            SDL_RenderCopy(renderer->sdl(), handle, nullptr, &area);
+            SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_RenderReadPixels(renderer->sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
+            EXPECT_EQ(difference(drawn, theirs), "")
+                << c.what << ", into the renderer's texture" << (background ? " on a worker thread" : "");
+            texture->releaseHandle();
+            SDL_FreeSurface(drawn);
+        }
         SDL_FreeSurface(theirs);
     }
 }
@@ -351,14 +363,22 @@ TEST(ResTexture, SheetsAreHandedToARendererOneAtATimeUntilAllHaveTheirCopy) {
     Texture* first = TextureCache::instance().get("res/img/first.png");
     Texture* second = TextureCache::instance().get("res/img/second.png");
 
+    Texture* broken = TextureCache::instance().get("res/img/broken.png");
+    // Each sheet is decoded on a worker thread, one at a time, and handed over by a later call.
     EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl()));
-    EXPECT_TRUE(second->hasHandleFor(renderer->sdl()));
-    EXPECT_FALSE(first->hasHandleFor(renderer->sdl()));
+    EXPECT_TRUE(second->decodingInBackground());
+    EXPECT_FALSE(first->decodingInBackground() || broken->decodingInBackground()) << "one at a time";
+    std::vector<std::string> order;   // the copies, as they appear
     logSetQuiet(true);
-    EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl())) << "the broken one is tried once";
+    for (int calls = 0; calls < 100000 && SpriteFrameCache::instance().uploadNextSheet(renderer->sdl()); ++calls) {
+        for (auto [name, texture] : {std::pair{"first", first}, std::pair{"second", second}})
+            if (texture->hasHandleFor(renderer->sdl()) && std::find(order.begin(), order.end(), name) == order.end())
+                order.push_back(name);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     logSetQuiet(false);
-    EXPECT_TRUE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl()));
-    EXPECT_TRUE(first->hasHandleFor(renderer->sdl()));
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+    EXPECT_TRUE(broken->failed()) << "the broken one is tried once";
     EXPECT_FALSE(SpriteFrameCache::instance().uploadNextSheet(renderer->sdl())) << "every sheet has its copy or failed";
     Texture::releaseAllHandles();
     TextureCache::instance().clear();
