@@ -248,3 +248,27 @@ TEST_F(PopUps, ADialogGoneWithItsSceneIsNoLongerListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top modal dialog's host is the touch dispatcher's modal root: taking it down hands the
+// screen back to the one beneath, and a dialog that goes with its scene leaves no root behind.
+TEST_F(PopUps, TheTopModalDialogsHostIsTheModalRootUntilItGoes) {
+    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    NoteDialog* lower = NoteDialog::create("lower");
+    NoteDialog* upper = NoteDialog::create("upper");
+    PopLayerFactory::addPopUp(scene, lower);
+    PopLayerFactory::addPopUp(scene, upper);
+    EXPECT_EQ(touches.modalRoot(), upper->parent());
+    EXPECT_TRUE(upper->parent()->keepsRunning()) << "a dialog runs over a held screen";
+    PopLayerFactory::removePopUp(upper);
+    EXPECT_EQ(touches.modalRoot(), lower->parent());
+
+    Scene* next = Scene::create();
+    Director::instance().replaceScene(next);
+    frames(2);   // the old scene, its dialog and its host are gone
+    EXPECT_FALSE(PopLayerFactory::isPopUping());
+    EXPECT_EQ(touches.modalRoot(), nullptr);
+}
+
+}  // namespace
