@@ -263,6 +263,8 @@ std::vector<ShownScore>& shownScores() {
 }
 }  // namespace
 
+void TweenUtil::forgetShownScores() { shownScores().clear(); }
+
 Vec2 TweenUtil::clearOfShownScores(Rect box) {
     const std::uint64_t now = Director::instance().frameCount();
     std::vector<ShownScore>& shown = shownScores();

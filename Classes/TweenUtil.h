@@ -90,6 +90,8 @@ public:
     // How far a floating score covering `box` (the layer's space) moves, up or down, to stay
     // clear of those still showing; it is counted as showing from now on.
     static Vec2 clearOfShownScores(Rect box);
+    // Forgets every floating score counted as showing (a new level scene, a test's fresh layer).
+    static void forgetShownScores();
 
 private:
     TweenUtil() = default;

@@ -6,6 +6,7 @@
 
 #include "KitFixture.h"
 #include "StaticData.h"
+#include "TweenUtil.h"
 #include "WriteData.h"
 #include "engine/audio/AudioService.h"
 #include "engine/resources/AnimationCache.h"
@@ -32,6 +33,7 @@ protected:
         AnimationCache::instance().addFromFrames("bomb", {"010001.png", "010002.png"}, 0.3f);
         AnimationCache::instance().addFromFrames("lightning", {"lightning_1.png", "lightning_2.png"}, 0.3f);
         AnimationCache::instance().addFromFrames("seaWave", {"seaWave_1.png", "seaWave_2.png"}, 0.3f);
+        TweenUtil::forgetShownScores();   // scores floated by earlier tests of this process
         layer = Layer::create();
         scene->addChild(layer);
         AudioService::instance().clearRecords();

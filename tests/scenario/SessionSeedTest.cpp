@@ -38,6 +38,7 @@
 #include "engine/ui/ButtonPresses.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -301,9 +302,8 @@ std::vector<std::string> playSession(unsigned seed, int frames, const std::strin
 
 class SessionSeeds : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(SessionSeeds, HoldTogether) {
-    const unsigned seed = unsigned(envInt("ORBFLICK_SESSION_SEED", int(GetParam())));
-    const int frames = envInt("ORBFLICK_SESSION_FRAMES", kDefaultFrames);
+// 0 when the session held together; else the faults on stderr and 1.
+int playSeed(unsigned seed, int frames) {
     std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-session-XXXXXX").string();
     const std::string dir = mkdtemp(pattern.data());
     int levels = 0;
@@ -311,13 +311,21 @@ TEST_P(SessionSeeds, HoldTogether) {
     if (faults.empty()) {
         std::filesystem::remove_all(dir);
         std::printf("seed %u: %d frames, %d levels started\n", seed, frames, levels);
-        return;
+        return 0;
     }
     std::string report;
     for (const std::string& f : faults) report += "  " + f + "\n";
-    ADD_FAILURE() << "session seed " << seed << " broke:\n"
-                  << report << "input log: " << dir << "/session.log\nreplay: orbflick --headless --resources "
-                  << ORBFLICK_SOURCE_DIR << " --save-dir $(mktemp -d) --replay " << dir << "/session.log";
+    std::fprintf(stderr, "session seed %u broke:\n%sinput log: %s/session.log\nreplay: orbflick --headless --resources %s --save-dir $(mktemp -d) --replay %s/session.log\n",
+                 seed, report.c_str(), dir.c_str(), ORBFLICK_SOURCE_DIR, dir.c_str());
+    return 1;
+}
+
+TEST_P(SessionSeeds, HoldTogether) {
+    const unsigned seed = unsigned(envInt("ORBFLICK_SESSION_SEED", int(GetParam())));
+    const int frames = envInt("ORBFLICK_SESSION_FRAMES", kDefaultFrames);
+    // A session starts as the player does, in a process of its own: a fresh copy of this
+    // program, whatever other tests have run in this one.
+    testprocess::expectZeroInFreshProcess([&] { return playSeed(seed, frames); }, "the session broke");
 }
 
 // The seeds CI plays; seeds that once found a fault stay here: 17 (three quick taps on the grid

@@ -1,9 +1,9 @@
 #pragma once
 // What every test of a test program shares through the engine's process-wide objects, put back
 // after each test so that the tests pass in any order and in one process: the director (its
-// scenes, scheduler and pool), the clock, the sound recorder and the mutes, the resource folders,
-// and the picture, frame and animation caches, which start each test empty as in a fresh
-// process. Fixtures that need pictures register them in their SetUp.
+// scenes, scheduler and pool), the clock, the sound recorder and the mutes, the log's limiter,
+// the resource folders, and the picture, frame and animation caches, which start each test
+// empty as in a fresh process. Fixtures that need pictures register them in their SetUp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/net/Analytics.h"
 #include "engine/platform/Clock.h"
@@ -34,6 +35,7 @@ public:
         AudioService::instance().setMuted(false);
         AudioService::instance().useRecorder();
         Analytics::instance().setMuted(false);
+        logSetLimiterClock(nullptr);   // also forgets the faults already reported
         if (FileUtil::instance().searchPaths() != paths_ && !paths_.empty()) {
             FileUtil::instance().setResourceRoot(paths_.front());
             for (std::size_t i = 1; i < paths_.size(); ++i) FileUtil::instance().addSearchPath(paths_[i]);
