@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -269,6 +270,10 @@ int runWindow(Application& app, const DesktopOptions& options) {
     const Uint64 first = last;
     Uint64 settled = 0;   // the end of the first second's frames (pictures decoded on first draw)
     std::clock_t settledWork = 0;   // processor time then
+    // Time and processor time spent in the background after the first second, left out of the
+    // frames' figures and told apart.
+    Uint64 awayTicks = 0, awaySince = 0;
+    std::clock_t awayWork = 0, awayWorkSince = 0;
     int frames = 0;
     int shot = 0;  // 1 written, -1 failed
     // 60 frames a second at most. Where presenting waits for the display (vsync), a frame takes
@@ -303,6 +308,14 @@ int runWindow(Application& app, const DesktopOptions& options) {
         if (away == inBackground) return;
         inBackground = away;
         if (options.backgroundSeen) options.backgroundSeen(away);
+        if (settled && away) {
+            awaySince = SDL_GetPerformanceCounter();
+            awayWorkSince = std::clock();
+        } else if (awaySince) {
+            awayTicks += SDL_GetPerformanceCounter() - awaySince;
+            awayWork += std::clock() - awayWorkSince;
+            awaySince = 0;
+        }
         if (away) {
             if (touching) queueTouch(TouchPhase::Cancelled, Vec2());
             touching = false;
@@ -489,15 +502,25 @@ int runWindow(Application& app, const DesktopOptions& options) {
     }
     if (frames > 0) {
         const Uint64 end = SDL_GetPerformanceCounter();
+        if (awaySince) {
+            awayTicks += end - awaySince;
+            awayWork += std::clock() - awayWorkSince;
+        }
         const double seconds = double(end - first) / double(frequency);
-        const double later = settled ? double(end - settled) / double(frequency) : 0;
-        const double work = double(std::clock() - settledWork) / CLOCKS_PER_SEC;
+        const double away = double(awayTicks) / double(frequency);
+        const double awayCpu = double(awayWork) / CLOCKS_PER_SEC;
+        const double later = settled ? double(end - settled) / double(frequency) - away : 0;
+        const double work = double(std::clock() - settledWork) / CLOCKS_PER_SEC - awayCpu;
         const int laterFrames = frames - kSettleFrames;
+        char awayText[96] = "";
+        if (away > 0)
+            std::snprintf(awayText, sizeof awayText, "; %.1f s in the background using %.2f %% of a core", away,
+                          100 * awayCpu / away);
         if (later > 0 && laterFrames > 0)
-            logLine("window: %d frames in %.2f s; after the first %d, %.1f a second using %.1f %% of a core", frames,
-                    seconds, kSettleFrames, laterFrames / later, 100 * work / later);
+            logLine("window: %d frames in %.2f s; after the first %d, %.1f a second using %.1f %% of a core%s", frames,
+                    seconds, kSettleFrames, laterFrames / later, 100 * work / later, awayText);
         else
-            logLine("window: %d frames in %.2f s", frames, seconds);
+            logLine("window: %d frames in %.2f s%s", frames, seconds, awayText);
         if (longestFrame > 0)
             logLine("window: the longest frame after the first took %.1f ms (frame %d)",
                     1000.0 * double(longest) / double(frequency), longestFrame);
