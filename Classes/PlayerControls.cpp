@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AlertDialog.h"
 #include "GameJumpLayer.h"
 #include "GameMarkLayer.h"
 #include "GameScene.h"
@@ -10,6 +11,7 @@
 #include "PopLayerFactory.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 
 PlayerControls::PlayerControls(std::function<void(TouchPhase, Vec2)> touch) : touch_(std::move(touch)) {}
 
@@ -60,6 +62,17 @@ void PlayerControls::beforeFrame() {
             touch_(TouchPhase::Ended, button);
             return;
         }
+    }
+    // A prompt (the key, a new bubble) holds the level until its one button is tapped: Fire taps it.
+    if (AlertDialog* prompt = scene->getPromptDialog()) {
+        let(scene);
+        Menu* menu = prompt->getPositiveMenu();
+        if (fire && menu && !menu->children().empty()) {
+            const Vec2 button = menu->convertToWorldSpace(menu->children().front()->position());
+            touch_(TouchPhase::Began, button);
+            touch_(TouchPhase::Ended, button);
+        }
+        return;
     }
     if (!canAim(*scene)) {
         let(scene);

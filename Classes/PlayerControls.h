@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's keys and game controllers in a level: held turns swing the aim, Fire shoots
-// where it points, Swap taps the waiting bubble, Pause taps the pause button. Every one of them
-// becomes the touches a finger would make (handed to `touch`, which queues and records them),
-// so the level's rules and a replay of the run see nothing else. Outside a running level, or
-// while a dialog is open, the controls do nothing.
+// where it points (while a prompt holds the level, Fire taps its one button), Swap taps the
+// waiting bubble, Pause taps the pause button. Every one of them becomes the touches a finger
+// would make (handed to `touch`, which queues and records them), so the level's rules and a
+// replay of the run see nothing else. Outside a running level, or while another dialog is open,
+// the controls do nothing.
 #include <functional>
 
 #include "engine/base/Geometry.h"

@@ -50,12 +50,24 @@ namespace {
 using leveltest::LevelScene;
 }  // namespace
 
-// In a real level: Swap taps the waiting bubble; Pause taps the pause button, and with its
-// dialog open the other controls touch nothing.
-TEST_F(LevelScene, ControlsSwapAndPauseTapTheirButtons) {
+// In a real level: Fire answers a prompt; Swap taps the waiting bubble; Pause taps the pause
+// button, and with its dialog open the other controls touch nothing.
+TEST_F(LevelScene, ControlsAnswerAPromptSwapAndPause) {
     startLevel();
     playUntilGo();
     Controls c;
+    scene->showPromptDialog(1, 1);
+    for (int i = 0; i < 15; ++i) c.frame();
+    ASSERT_NE(scene->getPromptDialog(), nullptr);
+    c.controls.press(Control::Right, 1);   // no aim under the prompt
+    for (int i = 0; i < 5; ++i) c.frame();
+    EXPECT_NEAR(scene->getPropsBar()->getGunSprite()->rotation(), 0, 1e-3f);
+    c.controls.press(Control::Right, 0);
+    c.controls.press(Control::Fire, 1);
+    for (int i = 0; i < 3; ++i) c.frame();
+    EXPECT_EQ(scene->getPromptDialog(), nullptr) << "Fire tapped its button";
+    EXPECT_FALSE(scene->getIsPause());
+    for (int i = 0; i < 30; ++i) c.frame();
     BubbleSprite* loaded = scene->getLoadedBubble();
     BubbleSprite* waiting = scene->getPrepareBubble();
     ASSERT_NE(loaded, nullptr);
