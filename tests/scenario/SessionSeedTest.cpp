@@ -5,8 +5,9 @@
 // seed and keeps the run's input log, which `orbflick --replay` plays again the same way.
 //
 // CI runs the seeds below (each in a process of its own, as CTest runs every test);
-// scripts/session-seeds runs many more: ORBFLICK_SESSION_SEED=N picks one, and
-// ORBFLICK_SESSION_FRAMES the length.
+// scripts/session-seeds runs many more: ORBFLICK_SESSION_SEED=N picks one,
+// ORBFLICK_SESSION_FRAMES the length, and ORBFLICK_SESSION_TRACE=1 prints every change of
+// screen and of the open dialogs.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
 #include "ChapterDataToJson.h"
 #include "ChapterScene.h"
 #include "Dialog.h"
@@ -68,7 +70,9 @@ const Node* sceneOf(const Node* node) {
     return node;
 }
 
-// The random player: one gesture at a time, each a few frames long.
+// The random player: one gesture at a time, each a few frames long. In a level it sometimes
+// plays well for a while (the bot's shots, as touches like any other), so levels are won and
+// the result dialogs come up too.
 class RandomPlayer {
 public:
     explicit RandomPlayer(unsigned seed) : random_(seed) {}
@@ -82,10 +86,24 @@ public:
     };
 
     // What the player does ahead of this frame.
-    Step next(const Scene* scene) {
+    Step next(Scene* scene) {
         Step step;
         if (away_ > 0) {
             if (--away_ == 0) step.foreground = true;
+            return step;
+        }
+        auto* level = dynamic_cast<GameScene*>(scene);
+        if (!level) skilled_ = 0;
+        if (skilled_ > 0 && pending_ == 0) {
+            --skilled_;
+            Vec2 at;
+            if (bot_.next(*level, at) == AutoPlayer::Move::None) return step;
+            at_ = at;
+            dragging_ = false;
+            pending_ = 1;
+            step.touch = true;
+            step.phase = TouchPhase::Began;
+            step.at = at_;
             return step;
         }
         if (pending_ > 0) {
@@ -105,6 +123,10 @@ public:
         }
         if (uniform(0, 99) >= 12) return step;   // most frames the player waits
         const int what = uniform(0, 99);
+        if (level && what >= 94) {
+            skilled_ = uniform(300, 1500);
+            return step;
+        }
         if (what < 2) {
             step.background = true;
             away_ = uniform(1, 90);
@@ -143,6 +165,8 @@ public:
 private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
     std::mt19937 random_;
+    AutoPlayer bot_;
+    int skilled_ = 0;   // frames left of playing well
     int pending_ = 0;   // frames until the finger lifts
     int away_ = 0;      // frames until the foreground
     bool dragging_ = false;
@@ -235,7 +259,7 @@ private:
 };
 
 // One session; the faults it found (empty when it held together).
-std::vector<std::string> playSession(unsigned seed, int frames, const std::string& dir, int& levels) {
+std::vector<std::string> playSession(unsigned seed, int frames, const std::string& dir, int& levels, std::uint64_t& ran) {
     DriverSettings settings;
     settings.resources = ORBFLICK_SOURCE_DIR;
     settings.saveDir = dir;
@@ -293,6 +317,7 @@ std::vector<std::string> playSession(unsigned seed, int frames, const std::strin
         if (!faults.empty()) break;
     }
     levels = rules.levelsStarted();
+    ran = director.frameCount();
     driver.stop();
     DesktopHost::setExitRequest(nullptr);
     app.reset();
@@ -307,10 +332,11 @@ int playSeed(unsigned seed, int frames) {
     std::string pattern = (std::filesystem::temp_directory_path() / "orbflick-session-XXXXXX").string();
     const std::string dir = mkdtemp(pattern.data());
     int levels = 0;
-    const std::vector<std::string> faults = playSession(seed, frames, dir, levels);
+    std::uint64_t ran = 0;
+    const std::vector<std::string> faults = playSession(seed, frames, dir, levels, ran);
     if (faults.empty()) {
         std::filesystem::remove_all(dir);
-        std::printf("seed %u: %d frames, %d levels started\n", seed, frames, levels);
+        std::printf("seed %u: %llu frames, %d levels started\n", seed, (unsigned long long)ran, levels);
         return 0;
     }
     std::string report;
@@ -328,8 +354,11 @@ TEST_P(SessionSeeds, HoldTogether) {
     testprocess::expectZeroInFreshProcess([&] { return playSeed(seed, frames); }, "the session broke");
 }
 
-// The seeds CI plays; seeds that once found a fault stay here: 17 (three quick taps on the grid
-// took three lives), 163 (a card tapped while a replay's life flew off started a second level).
-INSTANTIATE_TEST_SUITE_P(Ci, SessionSeeds, ::testing::Values(1u, 2u, 17u, 163u));
+// The seeds CI plays. 2 and 14 win a level and reach the grid, the map, the lottery and the
+// settings besides the level's dialogs. 17 and 163 found faults (three quick taps on the grid took
+// three lives; a card tapped while a replay's life flew off started a second level) with the
+// first version of this player; both cases also stand on their own in
+// ChapterMapTest.QuickTapsOnCardsTakeOneLifeAndStartOneLevel.
+INSTANTIATE_TEST_SUITE_P(Ci, SessionSeeds, ::testing::Values(2u, 14u, 17u, 163u));
 
 }  // namespace
