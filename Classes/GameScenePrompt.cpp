@@ -27,6 +27,7 @@ constexpr char kGuideArrow[] = "res/bg/jiantou.png";
 constexpr float kArrowJumpTime = 100;
 constexpr float kArrowJumpHeight = 70;
 constexpr int kArrowJumps = 40;
+constexpr float kArrowGap = 6;   // between the arrow's highest point and a hint text above it
 constexpr float kPromptOpacity = 0.5f;
 
 PromptData& prompts() { return Session::sharedSession()->getGameConfig().promptData; }
@@ -216,6 +217,16 @@ void GameScene::addGuide(int guideId, const char* arrowFile) {
     else arrow->setPosition(g.x - 25, g.y + 80);
     markLayer_->addChild(arrow, 100, kGuideArrowTag);
     TweenUtil::toJumpBy(arrow, kArrowJumpTime, {0, 0}, kArrowJumpHeight, kArrowJumps);
+    // The arrow bobs up to kArrowJumpHeight over its place; a hint text in that sweep goes up
+    // above it, so the arrow never covers the words.
+    if (Node* text = markLayer_->childByTag(kGuideTextTag)) {
+        const Size a = arrow->contentSize();
+        const Rect sweep(arrow->position().x - a.width / 2, arrow->position().y - a.height / 2, a.width,
+                         a.height + kArrowJumpHeight);
+        const Size t = text->contentSize();
+        const Rect box(text->position().x - t.width / 2, text->position().y - t.height / 2, t.width, t.height);
+        if (box.intersects(sweep)) text->setPosition(text->position().x, sweep.maxY() + kArrowGap + t.height / 2);
+    }
 }
 
 void GameScene::removeGuide() {

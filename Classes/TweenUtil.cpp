@@ -257,6 +257,7 @@ struct ShownScore {
     std::uint64_t untilFrame;
 };
 constexpr std::uint64_t kScoreShownFrames = 48;   // the label's rise and fade, 0.8 s
+constexpr float kScoreTopMargin = 100;             // the head-up display's height and a little
 std::vector<ShownScore>& shownScores() {
     static std::vector<ShownScore> shown;
     return shown;
@@ -265,7 +266,7 @@ std::vector<ShownScore>& shownScores() {
 
 void TweenUtil::forgetShownScores() { shownScores().clear(); }
 
-Vec2 TweenUtil::clearOfShownScores(Rect box) {
+bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) {
     const std::uint64_t now = Director::instance().frameCount();
     std::vector<ShownScore>& shown = shownScores();
     // Gone, or left from a run the director has been reset since.
@@ -273,15 +274,21 @@ Vec2 TweenUtil::clearOfShownScores(Rect box) {
                                [now](const ShownScore& s) { return s.untilFrame < now || s.untilFrame > now + kScoreShownFrames; }),
                 shown.end());
     const float step = box.size.height + 2;
-    Vec2 shift;
+    // Not up into the head-up display at the top; a score that would reach into it starts low
+    // enough not to.
+    const float highest = screenSize().height - kScoreTopMargin;
+    const float base = std::min(0.0f, highest - box.maxY());
     for (int k = 0; k < 16; ++k) {
         // 0, up one, down one, up two, ...
-        shift = {0, (k % 2 ? 1.0f : -1.0f) * float((k + 1) / 2) * step};
-        Rect moved(box.origin.x, box.origin.y + shift.y, box.size.width, box.size.height);
-        if (std::none_of(shown.begin(), shown.end(), [&](const ShownScore& s) { return s.box.intersects(moved); })) break;
+        const Vec2 tried{0, base + (k % 2 ? 1.0f : -1.0f) * float((k + 1) / 2) * step};
+        const Rect moved(box.origin.x, box.origin.y + tried.y, box.size.width, box.size.height);
+        if (moved.maxY() > highest || moved.minY() < 0) continue;
+        if (std::any_of(shown.begin(), shown.end(), [&](const ShownScore& s) { return s.box.intersects(moved); })) continue;
+        shown.push_back({moved, now + kScoreShownFrames});
+        shift = tried;
+        return true;
     }
-    shown.push_back({Rect(box.origin.x, box.origin.y + shift.y, box.size.width, box.size.height), now + kScoreShownFrames});
-    return shift;
+    return false;
 }
 
 void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
@@ -295,8 +302,11 @@ void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
     // The box the digits cover while the label rises (4 units), in the layer's space.
     const Rect box(at.x - size.width / 2 + digits.minX(), at.y - size.height / 2 + digits.minY(), digits.size.width,
                    digits.size.height + 4);
-    at = at + clearOfShownScores(box);
-    label->setPosition(at);
+    // A big drop scores more bubbles than there is room for: those without a free place are
+    // counted on the display only.
+    Vec2 shift;
+    if (!clearOfShownScores(box, shift)) return;
+    label->setPosition(at + shift);
     layer->addChild(label);
     label->runAction(Sequence::create(
         {::MoveBy::create(0.3f, {-2, 2}), ::MoveBy::create(0.3f, {2, 2}), FadeOut::create(0.2f)}));

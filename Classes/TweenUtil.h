@@ -88,8 +88,9 @@ public:
     // Where a floating score shows for a burst at `point`; false when it is not shown at all.
     static bool scoreAwayPosition(Vec2 point, Vec2& shownAt);
     // How far a floating score covering `box` (the layer's space) moves, up or down, to stay
-    // clear of those still showing; it is counted as showing from now on.
-    static Vec2 clearOfShownScores(Rect box);
+    // clear of those still showing and below the head-up display; it is counted as showing from
+    // now on. False when there is no such place (the score is not to be shown).
+    static bool clearOfShownScores(Rect box, Vec2& shift);
     // Forgets every floating score counted as showing (a new level scene, a test's fresh layer).
     static void forgetShownScores();
 
