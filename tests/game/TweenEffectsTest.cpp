@@ -1,6 +1,8 @@
 #include <functional>
+#include <vector>
 
 #include "NumberLabelSprite.h"
+#include "Session.h"
 #include "TweenFixture.h"
 #include "TweenUtil.h"
 
@@ -106,20 +108,53 @@ TEST_F(Effects, FloatingScoreIsPulledInFromTheEdges) {
     };
     for (const ScoreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.burst.x << "," << c.burst.y);
-        layer->removeAllChildren();
-        TweenUtil::scoreAway(layer, 250, 0.7f, c.burst);
-        if (!c.shown) {
-            EXPECT_EQ(layer->childCount(), 0u);
-            continue;
-        }
-        ASSERT_EQ(layer->childCount(), 1u);
-        auto* label = dynamic_cast<NumberLabelSprite*>(layer->children()[0]);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->position(), c.at);
-        EXPECT_EQ(label->getValue(), 250);
-        EXPECT_EQ(label->getDigitFormat(), "ss_%d.png");
-        EXPECT_EQ(label->childCount(), 3u);
+        Vec2 at;
+        EXPECT_EQ(TweenUtil::scoreAwayPosition(c.burst, at), c.shown);
+        if (c.shown) EXPECT_EQ(at, c.at);
     }
+    layer->removeAllChildren();
+    TweenUtil::scoreAway(layer, 250, 0.7f, {240, 400});
+    ASSERT_EQ(layer->childCount(), 1u);
+    auto* label = dynamic_cast<NumberLabelSprite*>(layer->children()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->position(), Vec2(240, 400));
+    EXPECT_EQ(label->getValue(), 250);
+    EXPECT_EQ(label->getDigitFormat(), "ss_%d.png");
+    EXPECT_EQ(label->childCount(), 3u);
+}
+
+// A big drop: the scores of one spot step up and down out of each other's way, stay below the
+// head-up display, are not shown at all where no place is left, and free their places once
+// they have faded.
+TEST_F(Effects, FloatingScoresOfABigDropStayApartAndBelowTheTopBar) {
+    layer->removeAllChildren();
+    frames(60);   // places taken by earlier tests are free again
+    std::vector<Rect> boxes;
+    for (int i = 0; i < 40; ++i) TweenUtil::scoreAway(layer, 1200 + i, 0.7f, {240, 400});
+    ASSERT_GE(layer->childCount(), 10u);
+    EXPECT_LT(layer->childCount(), 40u) << "some had no free place";
+    const float screenTop = Session::sharedSession()->getScreenHeight();
+    for (Node* child : layer->children()) {
+        auto* label = static_cast<NumberLabelSprite*>(child);
+        const Rect digits = label->digitsBox();
+        Rect box(label->position().x - label->contentSize().width / 2 + digits.minX(),
+                 label->position().y - label->contentSize().height / 2 + digits.minY(), digits.size.width,
+                 digits.size.height);
+        EXPECT_LE(box.maxY(), screenTop - 90) << label->getValue();
+        for (const Rect& other : boxes)
+            EXPECT_FALSE(other.intersects(box)) << label->getValue() << " at " << box.minY() << " and " << other.minY();
+        boxes.push_back(box);
+    }
+    // Near the top, a score starts low enough to be read.
+    layer->removeAllChildren();
+    frames(60);
+    TweenUtil::scoreAway(layer, 500, 0.7f, {240, screenTop - 60});
+    ASSERT_EQ(layer->childCount(), 1u);
+    EXPECT_LE(layer->children()[0]->position().y, screenTop - 100);
+    // Gone, its place is free again.
+    frames(60);
+    TweenUtil::scoreAway(layer, 600, 0.7f, {240, 400});
+    EXPECT_EQ(layer->children().back()->position(), Vec2(240, 400));
 }
 
 TEST_F(Effects, FloatingScoreDriftsAndFadesWithItsDigits) {

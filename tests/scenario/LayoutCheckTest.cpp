@@ -345,6 +345,24 @@ protected:
                 ADD_FAILURE() << where << ": " << describe(text.node) << " at " << text.box << " runs out of "
                               << describe(holder) << " at " << worldBox(holder);
         }
+        // A floating score of the level (on its effects layer).
+        auto floating = [](const Node* node) {
+            for (const Node* up = node->parent(); up; up = up->parent())
+                if (dynamic_cast<const GameCenterMarkLayer*>(up)) return true;
+            return false;
+        };
+        // Two texts of one screen or dialog on top of each other read as neither (the level's
+        // floating scores, which pass under hints on their way, only among themselves).
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (ownerOf(texts[i].node) == ownerOf(texts[j].node) && floating(texts[i].node) == floating(texts[j].node) &&
+                    overlapArea(texts[i].box, texts[j].box) > 1)
+                    ADD_FAILURE() << where << ": texts run into each other: " << describe(texts[i].node) << " at "
+                                  << texts[i].box << " and " << describe(texts[j].node) << " at " << texts[j].box;
+        for (const Node* button : buttons)
+            if (!contains(screenBox, worldBox(button), 0.5f))
+                ADD_FAILURE() << where << ": " << describe(button) << " at " << worldBox(button) << " leaves the screen "
+                              << screenBox;
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {
                 if (ownerOf(buttons[i]) != ownerOf(buttons[j])) continue;
@@ -369,13 +387,8 @@ protected:
         };
 
         // The level's floating scores rise and fade within a second, under hints and through
-        // other effects: they are judged by their boxes, clear of each other and of the head-up
-        // display at the top.
-        auto floating = [](const Node* node) {
-            for (const Node* up = node->parent(); up; up = up->parent())
-                if (dynamic_cast<const GameCenterMarkLayer*>(up)) return true;
-            return false;
-        };
+        // other effects: they are judged by their boxes (above: clear of each other; here: of
+        // the head-up display at the top).
         auto* level = dynamic_cast<GameScene*>(scene);
         const Sprite* hud = level && level->getMarkLayer() ? level->getMarkLayer()->getTitleSprite() : nullptr;
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -383,10 +396,6 @@ protected:
             if (hud && overlapArea(texts[i].box, worldBox(hud)) > 0)
                 ADD_FAILURE() << where << ": " << describe(texts[i].node) << " at " << texts[i].box
                               << " rises under the head-up display at " << worldBox(hud);
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                if (floating(texts[j].node) && overlapArea(texts[i].box, texts[j].box) > 0)
-                    ADD_FAILURE() << where << ": floating scores run into each other: " << describe(texts[i].node)
-                                  << " at " << texts[i].box << " and " << describe(texts[j].node) << " at " << texts[j].box;
         }
 
         const Pixels whole = draw();

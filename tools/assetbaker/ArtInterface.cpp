@@ -398,14 +398,15 @@ void bakeInterface(Bake& b) {
         iconSpeaker(c, x, y, r);
         slash(c, x, y, r);
     }));
+    // The home map puts it 50 above the bottom edge: 100 high, it ends on the screen.
     b.frame(kUi, "cjBtn.png", [] {
-        Canvas c(120, 120);
-        disc(c, 60, 56, 54, rgb(0x7E57C2));
-        wheelIcon(c, 60, 52, 34);
-        std::vector<float> ptr = {60, 24, 54, 10, 66, 10};
+        Canvas c(100, 100);
+        disc(c, 50, 46, 45, rgb(0x7E57C2));
+        wheelIcon(c, 50, 43, 28);
+        std::vector<float> ptr = {50, 20, 45, 8, 55, 8};
         c.fill([ptr](float x, float y) { return shape::polygon(x, y, ptr); }, solid(rgb(0xFFFFFF)));
-        Canvas r = ribbon("Spin", 120, 40, kRed);
-        c.draw(r, 0, 82);
+        Canvas r = ribbon("Spin", 100, 34, kRed);
+        c.draw(r, 0, 66);
         return c;
     }());
     for (int pressed = 0; pressed < 2; pressed++) {
