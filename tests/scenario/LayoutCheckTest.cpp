@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -301,19 +302,21 @@ protected:
     }
 
     // Every check on the screen now showing; each fault names the screen, the node and the figures.
+    // The picture of a screen faults were found in is kept for the developer to look at; with
+    // ORBFLICK_LAYOUT_PICTURES=DIR every screen's is, in DIR.
     void check(const std::string& screen) {
         const bool failedBefore = HasNonfatalFailure();
         checkScreen(screen);
-        if (HasNonfatalFailure() && !failedBefore) {
-            // The picture the faults were found in, for the developer to look at.
-            const Window window = GetParam();
-            std::string name = screen + "-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png";
-            std::replace(name.begin(), name.end(), ' ', '-');
-            std::replace(name.begin(), name.end(), ',', '-');
-            const std::string path = ::testing::TempDir() + "orbflick-layout-" + name;
-            draw();
-            if (renderer_->savePng(path)) ADD_FAILURE() << "the screen with these faults: " << path;
-        }
+        const char* keep = std::getenv("ORBFLICK_LAYOUT_PICTURES");
+        const bool failed = HasNonfatalFailure() && !failedBefore;
+        if (!failed && !(keep && *keep)) return;
+        const Window window = GetParam();
+        std::string name = screen + "-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::replace(name.begin(), name.end(), ',', '-');
+        const std::string path = keep && *keep ? std::string(keep) + "/" + name : ::testing::TempDir() + "orbflick-layout-" + name;
+        draw();
+        if (renderer_->savePng(path) && failed) ADD_FAILURE() << "the screen with these faults: " << path;
     }
     void checkScreen(const std::string& screen) {
         Scene* scene = Director::instance().runningScene();
