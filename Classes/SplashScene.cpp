@@ -44,6 +44,10 @@ bool SplashScene::init() {
 
 void SplashScene::onEnterFinished() {
     BaseScene::onEnterFinished();
+    // The sheets are known from the splash on, so a window decodes them on its worker thread
+    // while the splash shows, not in the first frame of the screen after it.
+    ResouceManager::sharedResouceManager()->preloadPlistPPALL();
+    ResouceManager::sharedResouceManager()->preloadPlistTX();
     schedule(makeCallback(this, &SplashScene::enterMainScene), kRouteDelay);
 }
 
@@ -51,7 +55,7 @@ void SplashScene::enterMainScene(float) {
     unschedule(makeCallback(this, &SplashScene::enterMainScene));
     GameAudioEngine::sharedEngine()->musicEnterGame();
     loginStatistics();
-    ResouceManager::sharedResouceManager()->preloadPlistPPALL();
+    ResouceManager::sharedResouceManager()->preloadPlistPPALL();   // loaded already: nothing to do
     ResouceManager::sharedResouceManager()->preloadPlistTX();
 
     WriteData* data = WriteData::instance();
