@@ -381,3 +381,62 @@ TEST(ResDesktopHost, KeysControllersAndWheel) {
     EXPECT_EQ(backs, 1) << "the controller's B";
     EXPECT_FLOAT_EQ(y, top + 2 * ScrollView::kWheelStep);
 }
+
+namespace {
+// Plugs a virtual game controller in once the window runs, then presses A and pushes the stick.
+class PadApp : public RecordingApp {
+public:
+    int device = -1;
+    SDL_Joystick* pad = nullptr;
+    bool launched() override {
+        RecordingApp::launched();
+        Director::instance().addFrameHook([this](float) {
+            switch (Director::instance().frameCount()) {
+                case 1: {
+                    SDL_VirtualJoystickDesc desc{};
+                    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+                    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+                    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+                    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+                    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+                    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+                    desc.name = "test pad";
+                    device = SDL_JoystickAttachVirtualEx(&desc);
+                    if (device >= 0) pad = SDL_JoystickOpen(device);
+                    break;
+                }
+                case 3:
+                    if (pad) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+                    break;
+                case 5:
+                    if (pad) SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+                    break;
+                default: break;
+            }
+        });
+        return true;
+    }
+};
+}  // namespace
+
+// A controller plugged in while the game runs is opened and its A and stick arrive as controls.
+TEST(ResDesktopHost, AControllerPluggedInIsHeard) {
+    VideoEvents video;
+    ASSERT_TRUE(video.ready) << SDL_GetError();
+    std::vector<std::pair<Control, float>> seen;
+    PadApp app;
+    DesktopOptions options;
+    options.frames = 8;
+    options.mute = true;
+    options.control = [&](Control c, float amount) { seen.push_back({c, amount}); };
+    // The dummy window never has the keyboard focus, without which SDL holds controller events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int status = DesktopHost::run(app, options);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+    if (app.pad) SDL_JoystickClose(app.pad);
+    if (app.device >= 0) SDL_JoystickDetachVirtual(app.device);
+    if (status != 0) GTEST_SKIP() << "no window on this machine, not even the dummy one";
+    if (app.device < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
+    const std::vector<std::pair<Control, float>> want = {{Control::Fire, 1}, {Control::Left, 1}, {Control::Right, 0}};
+    EXPECT_EQ(seen, want);
+}
