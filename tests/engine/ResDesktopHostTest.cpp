@@ -206,6 +206,14 @@ struct VideoEvents {
     bool ready = false;
 };
 
+// A window run of `frames` frames without sound.
+DesktopOptions quietRun(int frames) {
+    DesktopOptions options;
+    options.frames = frames;
+    options.mute = true;
+    return options;
+}
+
 // Counts frames, the frame count at each hook, and the longest frame step.
 class IdleApp : public RecordingApp {
 public:
@@ -241,9 +249,7 @@ TEST(ResDesktopHost, NoFramesWhileInTheBackground) {
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     SDL_TimerID timer = SDL_AddTimer(400, focusBack, nullptr);
     IdleApp app;
-    DesktopOptions options;
-    options.frames = 4;
-    options.mute = true;
+    DesktopOptions options = quietRun(4);
     const Uint64 start = SDL_GetTicks64();
     const int status = DesktopHost::run(app, options);
     const Uint64 took = SDL_GetTicks64() - start;
@@ -290,9 +296,7 @@ TEST(ResDesktopHost, AnyShapeShowsTheDesignItOpenedWith) {
     VideoEvents video;
     ASSERT_TRUE(video.ready) << SDL_GetError();
     ShapeApp app;
-    DesktopOptions options;
-    options.frames = 7;
-    options.mute = true;
+    DesktopOptions options = quietRun(7);
     options.renderer = WindowRenderer::Software;
     if (DesktopHost::run(app, options) != 0) GTEST_SKIP() << "no window on this machine, not even the dummy one";
     EXPECT_EQ(app.designAfterResize, Size(480, 800));
@@ -362,9 +366,7 @@ TEST(ResDesktopHost, KeysControllersAndWheel) {
     std::vector<std::pair<Control, float>> seen;
     WheelApp app;
     app.wheel = wheel;
-    DesktopOptions options;
-    options.frames = 3;
-    options.mute = true;
+    DesktopOptions options = quietRun(3);
     options.control = [&](Control c, float amount) { seen.push_back({c, amount}); };
     const float top = 800 - 2000;
     const int status = DesktopHost::run(app, options);
@@ -425,9 +427,7 @@ TEST(ResDesktopHost, AControllerPluggedInIsHeard) {
     ASSERT_TRUE(video.ready) << SDL_GetError();
     std::vector<std::pair<Control, float>> seen;
     PadApp app;
-    DesktopOptions options;
-    options.frames = 8;
-    options.mute = true;
+    DesktopOptions options = quietRun(8);
     options.control = [&](Control c, float amount) { seen.push_back({c, amount}); };
     // The dummy window never has the keyboard focus, without which SDL holds controller events back.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
