@@ -27,6 +27,7 @@
 #include "engine/resources/FileUtil.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/GameData.h"
 
 namespace metatest {
 
@@ -74,9 +75,9 @@ protected:
         dir = makeTempDir();
         ASSERT_FALSE(dir.empty());
         FileUtil::instance().setWritableDir(dir);
-        Session::sharedSession();   // loads the configuration and the save data, as at start-up
-        if (ChapterDataToJson::Instance()->getChapterDataArray().size() != std::size_t(kChapters))
-            GTEST_SKIP() << "needs the shipped content in its own process";
+        testgame::useGame(ORBFLICK_SOURCE_DIR);   // the shipped content, as at start-up
+        ASSERT_EQ(ChapterDataToJson::Instance()->getChapterDataArray().size(), std::size_t(kChapters))
+            << "the shipped content is read";
         ResouceManager::sharedResouceManager()->preloadPlistPPALL();
         ResouceManager::sharedResouceManager()->preloadPlistTX();
         restart();

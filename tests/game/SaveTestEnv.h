@@ -4,6 +4,7 @@
 // chapter 4) and a fresh writable directory per test.
 #include <gtest/gtest.h>
 
+#include "tests/support/GameData.h"
 #include "tests/support/TextFiles.h"
 
 #include <stdlib.h>
@@ -33,14 +34,11 @@ inline std::string makeTempDir() {
     return made ? std::string(made) + "/" : std::string();
 }
 
-// The fixture game is loaded into the process-wide configuration on first use. True when the
-// configuration in this process is the fixture's (another test program's data could have been
-// loaded first when all tests share one process; ctest runs each test alone).
+// The fixture game read into the process-wide configuration; true when it is the fixture's.
 inline bool useFixtureGame() {
-    FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
     static std::string bootDir = makeTempDir();
     FileUtil::instance().setWritableDir(bootDir);
-    Session::sharedSession();  // first, as at start-up: it loads the configuration and the save
+    testgame::useGame(ORBFLICK_FIXTURES "/save");   // as at start-up: the configuration and the save
     const auto& chapters = ChapterDataToJson::Instance()->getChapterDataArray();
     return chapters.size() == 4 && chapters[0].subChapters.size() == 3 &&
            chapters[2].subChapters.size() == 2 && chapters[3].subChapters.empty();
@@ -50,7 +48,7 @@ inline bool useFixtureGame() {
 class Env : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!useFixtureGame()) GTEST_SKIP() << "needs the fixture game in its own process";
+        ASSERT_TRUE(useFixtureGame()) << "the fixture game under tests/fixtures/save is read";
         dir = makeTempDir();
         ASSERT_FALSE(dir.empty());
         FileUtil::instance().setWritableDir(dir);

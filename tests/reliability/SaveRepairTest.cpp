@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
+#include "tests/support/GameData.h"
 #include "tests/support/PlayerProcess.h"
 #include "tests/support/TextFiles.h"
 
@@ -129,13 +130,12 @@ protected:
     void SetUp() override {
         oldWritable = FileUtil::instance().writableDir();
         oldPaths = FileUtil::instance().searchPaths();
-        FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
         dir = makeTempDir("saverepair");
         ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(FileUtil::instance().setWritableDir(dir.string()));
         Clock::set(kNow);
-        if (ChapterDataToJson::Instance()->getChapterDataArray().size() != 4)
-            GTEST_SKIP() << "needs the fixture chapter table in its own process";
+        testgame::useGame(ORBFLICK_FIXTURES "/save");
+        ASSERT_EQ(ChapterDataToJson::Instance()->getChapterDataArray().size(), 4u) << "the fixture chapter table is read";
     }
     void TearDown() override {
         Clock::useSystemTime();

@@ -23,14 +23,12 @@
 #include "engine/net/Analytics.h"
 #include "engine/platform/Clock.h"
 #include "engine/resources/FileUtil.h"
+#include "tests/support/GameData.h"
 
 namespace leveltest {
 
-// The fixture game in this process's configuration: true when it is the fixture's (all tests of
-// a program may share one process, and another fixture may have been loaded first).
+// The fixture game read into this process's configuration; true when it is the fixture's.
 inline bool useFlowGame() {
-    FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/flow");
-    FileUtil::instance().addSearchPath(ORBFLICK_SOURCE_DIR);   // pictures, sounds, strings
     // One save folder for the process, the writable one again for every test (other fixtures
     // point it elsewhere).
     static const std::string saveDir = [] {
@@ -39,15 +37,11 @@ inline bool useFlowGame() {
         return made ? std::string(made) : std::string();
     }();
     FileUtil::instance().setWritableDir(saveDir);
-    static const bool ready = [] {
-        Session::sharedSession();
-        StaticData::sharedStaticData();
-        return true;
-    }();
+    testgame::useGame(ORBFLICK_FIXTURES "/flow", {ORBFLICK_SOURCE_DIR});   // pictures, sounds, strings
     ResouceManager::sharedResouceManager()->preloadPlistPPALL();
     ResouceManager::sharedResouceManager()->preloadPlistTX();
     const auto& chapters = ChapterDataToJson::Instance()->getChapterDataArray();
-    return ready && chapters.size() == 2 && chapters[0].subChapters.size() == 3 &&
+    return chapters.size() == 2 && chapters[0].subChapters.size() == 3 &&
            Session::sharedSession()->getGameConfig().propPanel.size() == 5;
 }
 
@@ -56,7 +50,7 @@ protected:
     static constexpr std::int64_t kStartTime = 1'700'000'000;
 
     void SetUp() override {
-        if (!useFlowGame()) GTEST_SKIP() << "needs the flow fixture game in its own process";
+        ASSERT_TRUE(useFlowGame()) << "the flow fixture game is read";
         Director::instance().reset();
         Clock::set(kStartTime);
         AudioService::instance().useRecorder();
