@@ -9,7 +9,6 @@
 #include "GameScene.h"
 #include "TweenUtil.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Layer.h"
 
 namespace {
 constexpr float kSpitFlightTime = 0.4f;    // seconds from the boss to the cell
@@ -20,7 +19,6 @@ constexpr unsigned kSpitMinBalls = 9;      // a board of at most one row's cells
 constexpr int kSpitTries = 1000;           // random cells tried for one periodic spit
 constexpr unsigned kSkillFirstColumn = 4;
 constexpr unsigned kSkillLastColumn = 8;
-constexpr int kBossEntranceTag = 7301;
 
 GameAudioEngine* audio() { return GameAudioEngine::sharedEngine(); }
 }  // namespace
@@ -41,28 +39,20 @@ void GameScene::checkBossEntry() {
     isBossEnter_ = true;
     Boss* boss = getBoss();
     if (!boss || boss->isStop()) return;
-    // The level stands still for the entrance, which plays on a layer of its own that keeps
-    // running above the held level (and shakes with it).
+    // The level stands still for the entrance, which plays on the effects layer: that layer keeps
+    // running above the held level until the entrance is over (and shakes instead of the scene).
     bossEntrance_ = holdPlay("boss entrance");
-    Layer* entrance = Layer::create();
-    entrance->setContentSize(centerMarkLayer_->contentSize());
-    entrance->setKeepsRunning(true);
-    addChild(entrance, 0, kBossEntranceTag);
-    TweenUtil::Shake(entrance, kEntranceShakeTime, kEntranceShakeStrength);
+    centerMarkLayer_->setKeepsRunning(true);
+    TweenUtil::Shake(centerMarkLayer_, kEntranceShakeTime, kEntranceShakeStrength);
     audio()->soundBossCome();
-    TweenUtil::bossEnterEffectStart(entrance, boss, makeCallback(this, &GameScene::bossEntryEffectCallBack));
+    TweenUtil::bossEnterEffectStart(centerMarkLayer_, boss, makeCallback(this, &GameScene::bossEntryEffectCallBack));
 }
 
 void GameScene::bossEntryEffectCallBack() {
     audio()->musicAfterBossAni();
     // Only the entrance's own hold goes: a pause dialog opened meanwhile still holds the level.
     bossEntrance_.release();
-    if (Node* entrance = childByTag(kBossEntranceTag)) {
-        // Called from the layer's own action: let it go at the end of the frame.
-        entrance->retain();
-        entrance->autorelease();
-        entrance->removeFromParent(true);
-    }
+    centerMarkLayer_->setKeepsRunning(false);
     Boss* boss = getBoss();
     if (boss && !boss->isStop()) boss->startGreatSkill();
 }
