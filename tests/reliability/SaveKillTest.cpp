@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,20 +79,30 @@ long savedNumber(const std::string& path) {
 class SaveKill : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Were the user's data directory ever looked up, it would be this empty one, which
+        // TearDown finds untouched: making the tables loads (and may write) the save, so its
+        // directory is set first.
+        userData = makeTempDir();
+        ASSERT_FALSE(userData.empty());
+        ::setenv("XDG_DATA_HOME", userData.c_str(), 1);
         FileUtil::instance().setResourceRoot(ORBFLICK_FIXTURES "/save");
-        // The game has its tables by the time it saves: the children inherit them.
-        ChapterDataToJson::Instance();
         dir = makeTempDir();
         ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(FileUtil::instance().setWritableDir(dir));
+        // The game has its tables by the time it saves: the children inherit them.
+        ChapterDataToJson::Instance();
         path = WriteData::savePath();
         WriteData first;
         stamp(first, 0);
         ASSERT_TRUE(first.saveInfo());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        EXPECT_TRUE(std::filesystem::is_empty(userData)) << "the test wrote into the user's data directory";
+        std::filesystem::remove_all(userData);
+    }
 
-    std::string dir, path;
+    std::string userData, dir, path;
 };
 
 TEST_F(SaveKill, KilledAtRandomMomentsTheFileHoldsTheStateBeforeOrAfterTheCutSave) {
