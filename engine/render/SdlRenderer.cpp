@@ -299,8 +299,14 @@ void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Colo
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world,
                               const Rect& local, const Color4& tint) {
     if (tint.a == 0 || local.size.width == 0 || local.size.height == 0) return;
-    SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_);
+    // The picture rows the part covers (stored turned, its width runs down the picture).
+    const int top = int(source.minY());
+    const int bottom = int(std::ceil(source.minY() + (rotated ? source.size.width : source.size.height)));
+    // A copy that is made again, or replaced by one a worker finishes, may be in the batch.
+    if (!texture.holdsRows(renderer_, top, bottom) || texture.decodingInBackground()) flush();
+    SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_, top, bottom);
     if (!handle) return;
+    const float rowShift = float(texture.copyTop());   // picture rows to the copy's
 
     if (axisAligned(world) && !rotated) {
         flush();
@@ -311,7 +317,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         if (upRight.y > lowLeft.y) flip |= SDL_FLIP_VERTICAL;  // y up in design, down in pixels
         SDL_FRect dest{std::min(lowLeft.x, upRight.x), std::min(lowLeft.y, upRight.y), std::fabs(upRight.x - lowLeft.x),
                        std::fabs(upRight.y - lowLeft.y)};
-        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
+        SDL_Rect src{int(source.origin.x), int(source.origin.y - rowShift), int(source.size.width), int(source.size.height)};
         // An opaque picture drawn with no transparency asked for covers what is below: copied,
         // not blended, for the same pixels at a fraction of the cost in software.
         const bool covers = texture.opaque() && tint.a == 255 && !additive_ && flip == SDL_FLIP_NONE;
@@ -351,7 +357,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         float w = std::fabs(xRun.y), h = std::fabs(yRun.x);
         float cx = (corners[0].x + corners[2].x) / 2, cy = (corners[0].y + corners[2].y) / 2;
         SDL_FRect dest{cx - w / 2, cy - h / 2, w, h};
-        SDL_Rect src{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
+        SDL_Rect src{int(source.origin.x), int(source.origin.y - rowShift), int(source.size.width), int(source.size.height)};
         flush();
         SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(handle, tint.a);
@@ -360,15 +366,15 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         ++stats_.copies;
         return;
     }
-    float w = float(texture.width()), h = float(texture.height());
+    float w = float(texture.width()), h = float(texture.copyRows());
     float u0 = source.minX() / w, u1 = source.maxX() / w;
-    float vTop = source.minY() / h, vBottom = source.maxY() / h;
+    float vTop = (source.minY() - rowShift) / h, vBottom = (source.maxY() - rowShift) / h;
     // Corners in order: lower left, lower right, upper right, upper left (node space).
     SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
     if (rotated) {
         // Stored turned a quarter clockwise in the picture: the rectangle's width runs down.
         u1 = source.minX() / w + source.size.height / w;
-        vBottom = source.minY() / h + source.size.width / h;
+        vBottom = (source.minY() - rowShift) / h + source.size.width / h;
         SDL_FPoint turned[4] = {{u0, vTop}, {u0, vBottom}, {u1, vBottom}, {u1, vTop}};
         std::copy(turned, turned + 4, uv);
     }
@@ -383,8 +389,10 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
         SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     Stretch* seen = nullptr;
+    // Known by the part's place in the picture, whichever of its rows the renderer's copy holds.
+    const SDL_Rect part{source.x, source.y + texture.copyTop(), source.w, source.h};
     for (Stretch& s : stretches_) {
-        if (s.serial == texture.serial() && SDL_RectEquals(&s.source, &source) && s.width == width && s.height == height) {
+        if (s.serial == texture.serial() && SDL_RectEquals(&s.source, &part) && s.width == width && s.height == height) {
             seen = &s;
             break;
         }
@@ -392,7 +400,7 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     // A size drawn only once (a picture growing or shrinking) is not worth keeping: a stretch is
     // kept from its second frame on.
     if (!seen) {
-        stretches_.push_back({texture.serial(), source, width, height, nullptr, frame_});
+        stretches_.push_back({texture.serial(), part, width, height, nullptr, frame_});
         return nullptr;
     }
     const bool again = seen->lastUsed < frame_;

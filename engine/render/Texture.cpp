@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -68,19 +69,25 @@ bool rgbaToArgb(void* pixels, int pitch, int width, int height) {
 // Decodes the PNG file at `path`, which must be `width` x `height`, row by row into RGBA32 rows
 // `pitch` bytes apart at `pixels` (a surface's, or a renderer texture's, so the picture is never
 // held twice). False with `error` set when the file cannot be decoded to that picture.
-bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error);
+bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error,
+                    int top = 0, int rows = -1);
 
-bool decodePngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error) {
+bool decodePngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error,
+                   int top = 0, int rows = -1) {
     std::string data;
     if (!FileUtil::instance().readFile(path, data)) {
         error = "cannot read the file";
         return false;
     }
-    return decodePngBytes(data, width, height, pixels, pitch, error);
+    return decodePngBytes(data, width, height, pixels, pitch, error, top, rows);
 }
 
 // The same from the file's bytes; touches nothing but its arguments, so it may run on any thread.
-bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error) {
+// With `rows` >= 0 only the picture's rows [top, top + rows) are kept, from `pixels` on; the
+// others pass through a scratch row (and a picture that is not interlaced is read no further).
+bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error,
+                    int top, int rows) {
+    if (rows < 0) rows = height - top;
     spng_ctx* ctx = spng_ctx_new(0);
     if (!ctx) {
         error = "out of memory";
@@ -100,10 +107,22 @@ bool decodePngBytes(const std::string& data, int width, int height, void* pixels
     }
     if (!failed) failed = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
     spng_row_info row{};
+    std::string scratch;
     while (!failed) {
         if ((failed = spng_get_row_info(ctx, &row))) break;
-        failed = spng_decode_row(ctx, static_cast<unsigned char*>(pixels) + std::size_t(row.row_num) * pitch,
-                                 std::size_t(width) * 4);
+        const int y = int(row.row_num);
+        if (header.interlace_method == 0 && y >= top + rows) {
+            failed = SPNG_EOI;   // every row kept is in
+            break;
+        }
+        unsigned char* into;
+        if (y >= top && y < top + rows) {
+            into = static_cast<unsigned char*>(pixels) + std::size_t(y - top) * pitch;
+        } else {
+            scratch.resize(std::size_t(width) * 4);
+            into = reinterpret_cast<unsigned char*>(scratch.data());
+        }
+        failed = spng_decode_row(ctx, into, std::size_t(width) * 4);
     }
     spng_ctx_free(ctx);
     if (failed != SPNG_EOI) {
@@ -267,7 +286,7 @@ bool isSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 bool Texture::decodeInBackground(SDL_Renderer* renderer) {
-    if (decoding_ || failed_ || surface_ || !png_ || (handle_ && handleOwner_ == renderer) || !isSoftware(renderer))
+    if (decoding_ || failed_ || surface_ || !png_ || holdsRows(renderer, 0, height_) || !isSoftware(renderer))
         return false;
     // The file is read here: the file layer belongs to the main thread.
     std::string data;
@@ -304,6 +323,8 @@ bool Texture::finishDecoding(bool wait) {
         SDL_SetTextureBlendMode(decoding_->texture, SDL_BLENDMODE_BLEND);
         handle_ = decoding_->texture;
         handleOwner_ = decoding_->renderer;
+        copyTop_ = 0;
+        copyRows_ = height_;
         opaque_ = decoding_->opaque;
     } else {
         failed_ = true;
@@ -314,14 +335,26 @@ bool Texture::finishDecoding(bool wait) {
     return true;
 }
 
-SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
+SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) { return handleFor(renderer, 0, height_); }
+
+bool Texture::holdsRows(const SDL_Renderer* renderer, int top, int bottom) const {
+    return handle_ && handleOwner_ == renderer && top >= copyTop_ && bottom <= copyTop_ + copyRows();
+}
+
+SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, int top, int bottom) {
     if (decoding_) finishDecoding(true);
-    if (handle_ && handleOwner_ == renderer) return handle_;
+    top = std::clamp(top, 0, height_);
+    bottom = std::clamp(bottom, top, height_);
+    if (holdsRows(renderer, top, bottom)) return handle_;
+    if (handle_ && handleOwner_ == renderer) {   // a copy of some rows: decoded again with these too
+        top = std::min(top, copyTop_);
+        bottom = std::max(bottom, copyTop_ + copyRows());
+    }
     releaseHandle();
     if (failed_) return nullptr;
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (!surface_ && png_ && software) return decodeIntoHandle(renderer);
+    if (!surface_ && png_ && software) return decodeIntoHandle(renderer, top, bottom - top);
     SDL_Surface* pixels = surface();
     if (!pixels) return nullptr;
     handle_ = uploadArgb(renderer, pixels, software);
@@ -331,6 +364,8 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_BLEND);
     handleOwner_ = renderer;
+    copyTop_ = 0;
+    copyRows_ = height_;
     opaque_ = everyPixelOpaque(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
     // The renderer keeps its own copy; a picture that can be decoded again need not stay twice.
     if (!path_.empty()) {
@@ -368,10 +403,15 @@ SDL_Texture* Texture::uploadArgb(SDL_Renderer* renderer, SDL_Surface* pixels, bo
     return made;
 }
 
-SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
+SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer, int top, int rows) {
     // A software renderer's texture is plain memory that can be written in place: the file is
-    // decoded straight into it, then its rows turned into the renderer's format.
-    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // decoded straight into it, then its rows turned into the renderer's format. Only the rows
+    // asked for are kept: a sheet of which a screen shows a few frames is not held whole.
+    if (rows <= 0) {
+        top = 0;
+        rows = height_;
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, rows);
     void* pixels = nullptr;
     int pitch = 0;
     if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
@@ -380,8 +420,8 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
         return nullptr;
     }
     std::string error;
-    bool decoded = decodePngInto(path_, width_, height_, pixels, pitch, error);
-    if (decoded) opaque_ = rgbaToArgb(pixels, pitch, width_, height_);
+    bool decoded = decodePngInto(path_, width_, height_, pixels, pitch, error, top, rows);
+    if (decoded) opaque_ = rgbaToArgb(pixels, pitch, width_, rows);
     SDL_UnlockTexture(made);
     if (!decoded) {
         failed_ = true;
@@ -392,6 +432,8 @@ SDL_Texture* Texture::decodeIntoHandle(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     handle_ = made;
     handleOwner_ = renderer;
+    copyTop_ = top;
+    copyRows_ = rows;
     return handle_;
 }
 
@@ -400,6 +442,8 @@ void Texture::releaseHandle() {
     if (handle_) SDL_DestroyTexture(handle_);
     handle_ = nullptr;
     handleOwner_ = nullptr;
+    copyTop_ = 0;
+    copyRows_ = 0;
 }
 
 void Texture::releaseAllHandles() {

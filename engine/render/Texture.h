@@ -53,12 +53,22 @@ public:
 
     // The renderer-side texture for `renderer`, created on first use; null on failure.
     SDL_Texture* handleFor(SDL_Renderer* renderer);
+    // The same holding at least the picture's rows [top, bottom): a software renderer's copy of a
+    // PNG holds only the rows asked for so far (decoded again, destroying the old copy, when a
+    // draw needs more). Its rows in the copy start at copyTop().
+    SDL_Texture* handleFor(SDL_Renderer* renderer, int top, int bottom);
+    // True when `renderer`'s copy holds the rows [top, bottom).
+    bool holdsRows(const SDL_Renderer* renderer, int top, int bottom) const;
+    // The first picture row the renderer's copy holds, and how many it holds.
+    int copyTop() const { return copyTop_; }
+    int copyRows() const { return copyRows_; }
     bool hasHandleFor(const SDL_Renderer* renderer) const { return handle_ && handleOwner_ == renderer; }
     // True when every pixel was opaque as the renderer-side texture was made (false before):
     // such a picture, drawn untinted by alpha, may be copied instead of blended.
     bool opaque() const { return opaque_; }
     // Starts decoding the PNG file into `renderer`'s copy on a worker thread, for a software
-    // renderer and a picture with no copy and no surface yet; false (nothing started) otherwise,
+    // renderer and a picture with no whole copy and no surface yet (a copy of some rows is let
+    // go); false (nothing started) otherwise,
     // or when the file cannot be read. The copy is the renderer's once finishDecoding has seen
     // the worker done; handleFor, releaseHandle and the destructor wait for it.
     bool decodeInBackground(SDL_Renderer* renderer);
@@ -85,7 +95,7 @@ private:
     // A renderer-side copy of `pixels` in kRendererFormat; null on failure.
     static SDL_Texture* uploadArgb(SDL_Renderer* renderer, SDL_Surface* pixels, bool software);
     // A software renderer's texture with the PNG file decoded straight into it; null on failure.
-    SDL_Texture* decodeIntoHandle(SDL_Renderer* renderer);
+    SDL_Texture* decodeIntoHandle(SDL_Renderer* renderer, int top, int rows);
     Texture(SDL_Surface* surface, const std::string& name, const std::string& path, int width, int height);
     mutable SDL_Surface* surface_;
     std::string name_;
@@ -97,6 +107,8 @@ private:
     bool opaque_ = false;
     unsigned long long serial_;
     mutable bool failed_ = false;
+    int copyTop_ = 0;    // the picture rows the renderer's copy holds
+    int copyRows_ = 0;
     struct Decoding;
     std::unique_ptr<Decoding> decoding_;
     bool png_ = false;  // the file is a PNG (decoded by libspng; a JPEG goes to the general loader)

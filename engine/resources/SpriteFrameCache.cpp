@@ -82,7 +82,7 @@ bool SpriteFrameCache::uploadNextSheet(SDL_Renderer* renderer) {
             texture->finishDecoding(false);
             return true;
         }
-        if (texture->hasHandleFor(renderer) || texture->failed()) continue;
+        if (texture->holdsRows(renderer, 0, texture->height()) || texture->failed()) continue;
         if (!texture->decodeInBackground(renderer)) texture->handleFor(renderer);
         return true;
     }

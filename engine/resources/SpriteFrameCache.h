@@ -34,7 +34,7 @@ public:
     // being decoded on a worker thread is handed to `renderer` once the worker is done; with none
     // under way, the next picture `renderer` has no copy of starts decoding on a worker thread
     // (a software renderer; any other decodes it here and now). False when every sheet picture
-    // has its copy or failed. Lets a window decode sheets ahead, off its main thread, instead of
+    // has its whole copy or failed. Lets a window decode sheets ahead, off its main thread, instead of
     // in the frame that first shows one.
     bool uploadNextSheet(SDL_Renderer* renderer);
 

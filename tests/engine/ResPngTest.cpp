@@ -339,6 +339,51 @@ TEST(ResTexture, HugeDeclaredSizesAndFailedDecodesAreRefusedAndReportedOnce) {
     cache.clear();
 }
 
+// A software renderer's copy of a PNG holds the rows drawn so far: those of the part asked for,
+// the pixels the general loader reads there, and more rows (decoded again) when a draw needs them.
+TEST(ResTexture, ASoftwareCopyHoldsTheRowsDrawnAndGrowsWhenMoreAreDrawn) {
+    std::string dir = scratchDir("png-rows");
+    PngShape shape{12, 20};
+    const std::string png = makePng(shape, randomRows(shape, {0, 1, 2, 3, 4}, 9));
+    writeText(dir + "rows.png", png);
+    SDL_Surface* theirs = reference(png);
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
+    std::unique_ptr<Texture> texture(Texture::fromFile(dir + "rows.png", "rows"));
+    ASSERT_NE(texture, nullptr);
+    struct Ask {
+        int top, bottom;      // rows asked for
+        int heldTop, heldRows;
+    } asks[] = {{6, 10, 6, 4}, {7, 9, 6, 4}, {2, 15, 2, 13}, {12, 20, 2, 18}};
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(testing::Message() << "rows " << a.top << " to " << a.bottom);
+        SDL_Texture* handle = texture->handleFor(renderer->sdl(), a.top, a.bottom);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_TRUE(texture->holdsRows(renderer->sdl(), a.top, a.bottom));
+        EXPECT_EQ(texture->copyTop(), a.heldTop);
+        EXPECT_EQ(texture->copyRows(), a.heldRows);
+        int w = 0, h = 0;
+        SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(h, a.heldRows) << "no more rows held than asked for";
+        // The rows held, copied unblended onto the output and read back.
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_Rect area{0, 0, shape.width, a.heldRows};
+        SDL_RenderCopy(renderer->sdl(), handle, nullptr, &area);
+        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_RenderReadPixels(renderer->sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
+        SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Rect rows{0, a.heldTop, shape.width, a.heldRows};
+        SDL_SetSurfaceBlendMode(theirs, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(theirs, &rows, band, nullptr);
+        EXPECT_EQ(difference(drawn, band), "");
+        SDL_FreeSurface(band);
+        SDL_FreeSurface(drawn);
+    }
+    EXPECT_TRUE(texture->handleFor(renderer->sdl()) != nullptr);
+    EXPECT_EQ(texture->copyRows(), 20) << "the whole picture when asked for";
+    texture.reset();
+    SDL_FreeSurface(theirs);
+}
+
 // A window decodes sheets in spare frame time: each call hands the next sheet picture the
 // renderer has no copy of to it, in the order the sheets were added, until all have one.
 TEST(ResTexture, SheetsAreHandedToARendererOneAtATimeUntilAllHaveTheirCopy) {
