@@ -42,6 +42,9 @@ public:
         Session::sharedSession()->setSelectedSmallLevel(level_);
         WriteData* data = WriteData::instance();
         if (data->x_HP > 0) data->updateHP(-1, true);
+        // A level entered here is the player's entry into the game as much as the first
+        // launch's level 1: the next start opens the level grid, not level 1 again.
+        data->setFirstLaunch(false);
         GameScene* scene = GameScene::create();
         if (!scene) {
             logLine("level %d: the level screen could not be made", level_);

@@ -76,6 +76,10 @@ TEST(PlayerLevel, HeadlessLevelRunEndsWithTheLevelAndSaysHowItWent) {
         if (c.scored) {
             EXPECT_GT(saved.maxScore, 0);
             EXPECT_GE(saved.stars, 1);
+            // The level run was the player's entry: a later start opens the level grid instead
+            // of a first launch's level 1, which would spend a life again.
+            ASSERT_EQ(player.run({"--headless", "--frames", "300", "--clock", "1767225600", "--save-dir", player.dir}).status, 0);
+            EXPECT_EQ(readSave(readFile(player.path("writeData.txt"))).lives, c.lives) << "the later start entered a level";
         } else {
             EXPECT_EQ(saved.maxScore, 0);
             EXPECT_EQ(saved.stars, 0);
