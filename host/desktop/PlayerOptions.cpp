@@ -29,8 +29,9 @@ const char* const kPlayerUsage =
     "  --record FILE      write every touch and back key to FILE\n"
     "  --replay FILE      play FILE's touches and keys back, frame by frame\n"
     "  --demo             headless, the bot plays level 1 for a minute; the last frame is demo.png\n"
-    "exit status: 0 when done (a --level run: won), 1 when a --level run was lost or the game\n"
-    "could not start, 2 for a bad command line or a missing resource root\n";
+    "exit status: 0 when done (a --level run: won), 1 when a --level run was lost, the game\n"
+    "could not start or a level table cannot be played, 2 for a bad command line, a replay that\n"
+    "does not read, a recording that could not be written or a missing resource root\n";
 
 namespace {
 bool parseWhole(const char* text, long long low, long long high, long long& out) {
