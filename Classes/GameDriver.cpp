@@ -39,8 +39,14 @@ public:
         ResouceManager* resources = ResouceManager::sharedResouceManager();
         resources->preloadPlistPPALL();
         resources->preloadPlistTX();
-        Session::sharedSession()->setSelectedSmallLevel(level_);
         WriteData* data = WriteData::instance();
+        // Checked before a life is spent on it.
+        if (!data->getsmallChapterInfo(level_)) {
+            logLine("level %d does not exist: the game has levels 1 to %d", level_,
+                    ChapterDataToJson::Instance()->getLastSmallID());
+            return false;
+        }
+        Session::sharedSession()->setSelectedSmallLevel(level_);
         if (data->x_HP > 0) data->updateHP(-1, true);
         // A level entered here is the player's entry into the game as much as the first
         // launch's level 1: the next start opens the level grid, not level 1 again.

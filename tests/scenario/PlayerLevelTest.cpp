@@ -98,3 +98,11 @@ TEST(PlayerLevel, AFrameCountRunsOnPastTheLevelsEnd) {
     const std::string log = readFile(player.path("run.log"));
     EXPECT_NE(log.find("\n900 end"), std::string::npos) << log.substr(log.size() > 200 ? log.size() - 200 : 0);
 }
+
+TEST(PlayerLevel, ALevelPastTheLastIsRefusedWithoutSpendingALife) {
+    Player player;
+    Outcome run = player.run({"--headless", "--level", "9999", "--clock", "1767225600", "--save-dir", player.dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("level 9999 does not exist"), std::string::npos) << run.err;
+    EXPECT_EQ(readSave(readFile(player.path("writeData.txt"))).lives, 5);
+}
