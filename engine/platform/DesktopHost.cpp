@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Viewport.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/ui/ScrollView.h"
 
@@ -55,6 +56,9 @@ int runHeadless(Application& app, const DesktopOptions& options) {
             director.drawScene();
         }
         logLine("frame drawn");   // scripts/bench times start-up to this line
+        // The frame is in the surface and nothing is drawn after it: the pictures' copies go
+        // before the PNG is made, so the two are not held at once.
+        Texture::releaseAllHandles();
         status = renderer->savePng(options.screenshot) ? 0 : 1;
         if (status == 0) logLine("screenshot: %s", options.screenshot.c_str());
     }
