@@ -20,16 +20,17 @@ struct PlistBuilder {
                     error = "expected <key> in <dict>, found <" + std::string(child->Name()) + ">";
                     return false;
                 }
-                std::string key = child->GetText() ? child->GetText() : "";
+                const char* keyText = child->GetText();
                 const tinyxml2::XMLElement* value = child->NextSiblingElement();
                 if (!value) {
-                    error = "key \"" + key + "\" has no value";
+                    error = "key \"" + std::string(keyText ? keyText : "") + "\" has no value";
                     return false;
                 }
-                PlistValue item;
-                if (!build(value, item, error)) return false;
-                if (!out.dict_.count(key)) out.keyOrder_.push_back(key);
-                out.dict_[key] = std::move(item);
+                // Built in place: a sheet's dictionaries are read once, each key looked up once.
+                auto [at, added] = out.dict_.try_emplace(keyText ? keyText : "");
+                if (added) out.keyOrder_.push_back(at->first);
+                else at->second = PlistValue();   // a repeated key: the last one counts
+                if (!build(value, at->second, error)) return false;
                 child = value;
             }
         } else if (std::strcmp(name, "array") == 0) {
