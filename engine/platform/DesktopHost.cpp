@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioService.h"
@@ -72,6 +73,16 @@ public:
     bool open(const DesktopOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             logLine("no video: %s", SDL_GetError());
+            return false;
+        }
+        // Where no display can be reached, SDL falls back to drawing off screen: a window that
+        // nobody sees and that runs until it is killed. Only a driver named on its own in
+        // SDL_VIDEODRIVER (as the tests do) is taken that way.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            logLine("no display to open the window on (SDL video: %s): set DISPLAY, or run with --headless",
+                    driver.c_str());
             return false;
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

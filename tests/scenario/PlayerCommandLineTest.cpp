@@ -151,6 +151,19 @@ TEST(PlayerCommandLine, DemoHasTheBotPlayLevelOneAndKeepsThePictureWithTheSave) 
     SDL_FreeSurface(picture);
 }
 
+// A window asked for where no display can be reached stops at once and says why, instead of
+// running unseen on SDL's off-screen fallback (x11 is tried and fails without DISPLAY, so SDL
+// falls back the same way on every machine).
+TEST(PlayerCommandLine, AWindowWithoutADisplayIsRefusedWithTheWayOut) {
+    Player player;
+    Outcome run = runIn(player.dir, "env",
+                        {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11,offscreen", playerPath(),
+                         "--resources", ORBFLICK_SOURCE_DIR, "--save-dir", player.dir, "--frames", "30"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
 #ifdef ORBFLICK_CMAKE
 TEST(PlayerCommandLine, InstalledPlayerFindsItsResourcesBesideItself) {
     Player player;
