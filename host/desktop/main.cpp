@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -71,6 +74,15 @@ int play(PlayerOptions& options) {
     DesktopOptions& desktop = options.desktop;
     // The demo's picture goes to the save directory, known once the driver has set it.
     if (options.demo && desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
+    // A picture that could not be written is told before the frames are run, not after them.
+    if (!desktop.screenshot.empty()) {
+        const std::string dir = std::filesystem::path(desktop.screenshot).parent_path().string();
+        if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0) {
+            std::fprintf(stderr, "orbflick: cannot write the screenshot \"%s\": its directory does not exist or is not writable\n",
+                         desktop.screenshot.c_str());
+            return 2;
+        }
+    }
     // Headless, a level (also one a replay brought) or a replay runs to its end unless a frame
     // count is given.
     if (desktop.headless && desktop.frames < 0 && (driver.settings().level > 0 || !options.driver.replay.empty()))

@@ -45,6 +45,7 @@ TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheirNameAndStatusTwo) {
         {{"--headless", "--replay", "not-a-log.txt"}, "not an input log"},
         {{"--headless", "--resources", "/nonexistent/orbflick"}, "does not exist"},
         {{"--headless", "--resources", "empty"}, "not a resource root"},
+        {{"--headless", "--screenshot", "no-such-dir/last.png"}, "no-such-dir/last.png"},
     };
     for (const Case& c : cases) {
         Outcome run = runIn(player.dir, playerPath(), c.args);
