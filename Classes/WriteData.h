@@ -179,7 +179,7 @@ private:
     const PlayerProp* findProp(int bubbleType) const;
 
     std::string m_defaultNickName;  // built once per run, on first need
-    bool m_saveHeld = false;
-    int m_goldHeld = 0;             // taken by ticked boosters, still in the file        // an unreadable save could not be kept aside: never written over
+    bool m_saveHeld = false;        // an unreadable save could not be kept aside: never written over
+    int m_goldHeld = 0;             // taken by ticked boosters, still in the file
     bool m_defaultNickNameBuilt = false;
 };
