@@ -47,7 +47,9 @@ protected:
         registerGoalFrames();
         PopLayerFactory::removeAllPopUp();
         StrengthData::sharedStaticData()->clearStrengthEffect();
-        WriteData::instance()->prompt.clear();
+        // A save of its own: an earlier test may have left the gold at its cap.
+        *WriteData::instance() = WriteData();
+        WriteData::instance()->init();
         Session* session = Session::sharedSession();
         session->getGameConfig().promptData = PromptData{};
         session->selectedLargeLevel = kChapter;

@@ -1,5 +1,7 @@
 // The game from its launch: the splash routes to level 1 on the first launch and to the level
 // grid of the right chapter afterwards; the back key is ignored on the splash.
+#include <memory>
+
 #include "../game/MetaFixture.h"
 
 #include "ChapterLayer.h"
@@ -14,16 +16,23 @@ using metatest::MetaTest;
 namespace {
 class StartupTest : public MetaTest {
 protected:
+    // The game launches once the fixture has read the shipped content and made a fresh save,
+    // as a start of the player finds them (not with what an earlier test left).
+    void SetUp() override {
+        MetaTest::SetUp();
+        if (!HasFatalFailure()) app = std::make_unique<GameApplication>();
+    }
     void TearDown() override {
+        app.reset();
         HostBridge::setExitHandler(nullptr);
         MetaTest::TearDown();
     }
-    GameApplication app;
+    std::unique_ptr<GameApplication> app;
 };
 }  // namespace
 
 TEST_F(StartupTest, FirstLaunchOpensLevelOneWithALifeTakenAndTheFlagSaved) {
-    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app && app->launched());
     frames(30);   // half a second: still the splash
     EXPECT_EQ(running<GameScene>(), nullptr);
     ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 60));
@@ -33,6 +42,7 @@ TEST_F(StartupTest, FirstLaunchOpensLevelOneWithALifeTakenAndTheFlagSaved) {
     WriteData* data = WriteData::instance();
     EXPECT_EQ(data->x_HP, 4);
     EXPECT_FALSE(data->isFirstLaunch());
+    ASSERT_TRUE(WriteData::flushSaves());   // the game's writer thread has handed the file over
     const std::string saved = metatest::readFile(WriteData::savePath());
     EXPECT_NE(saved.find("\"x_isFirstLaunch\":0"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"x_HP\":4"), std::string::npos) << saved;
@@ -54,7 +64,7 @@ TEST_F(StartupTest, LaterLaunchOpensTheGridOfTheRightChapter) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.stars) + " stars");
         restart();
         progressTo(c.level, c.stars, c.openChapter);
-        ASSERT_TRUE(app.launched());
+        ASSERT_TRUE(app && app->launched());
         ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 180));
         ChapterScene* scene = running<ChapterScene>();
         ASSERT_NE(scene->getChapterLayer(), nullptr);
@@ -65,7 +75,7 @@ TEST_F(StartupTest, LaterLaunchOpensTheGridOfTheRightChapter) {
 }
 
 TEST_F(StartupTest, BackKeyOnTheSplashDoesNothing) {
-    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app && app->launched());
     frames(2);
     EXPECT_TRUE(HostBridge::requestExit());   // the game's handler is set ...
     frames(1);
@@ -84,14 +94,14 @@ TEST_F(StartupTest, BackgroundPausesAndForegroundResumesOnlyMusicSwitchedOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.musicFlag ? "music on" : "music off");
         restart();
-        ASSERT_TRUE(app.launched());
+        ASSERT_TRUE(app && app->launched());
         frames(2);
         WriteData::instance()->x_musicFlag = c.musicFlag;
         AudioService::instance().clearRecords();
-        app.enteredBackground();
+        app->enteredBackground();
         EXPECT_TRUE(Director::instance().isPaused());
         EXPECT_EQ(countRecords(AudioRecord::Op::PauseMusic), 1);
-        app.enteringForeground();
+        app->enteringForeground();
         EXPECT_FALSE(Director::instance().isPaused());
         EXPECT_EQ(countRecords(AudioRecord::Op::ResumeMusic), c.resumes);
     }

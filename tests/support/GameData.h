@@ -13,6 +13,7 @@
 #include "StaticData.h"
 #include "WriteData.h"
 #include "engine/resources/FileUtil.h"
+#include "tests/support/ProgramState.h"
 
 namespace testgame {
 
@@ -21,8 +22,8 @@ inline bool& switched() {
     return value;
 }
 
-// Reads the configuration, the chapter table's levels, the strings and the save from the
-// current resource folders, as a start does.
+// Reads the configuration, the chapter table's levels and the strings from the current
+// resource folders, as a start does.
 inline void readGame() {
     Session* session = Session::sharedSession();   // the first time, this reads everything
     ChapterDataToJson* chapters = ChapterDataToJson::Instance();
@@ -31,8 +32,6 @@ inline void readGame() {
     for (ChapterData& chapter : chapters->getChapterDataArray()) chapter.subChapters.clear();
     chapters->readFile();
     StaticData::sharedStaticData()->init();
-    *WriteData::instance() = WriteData();
-    WriteData::instance()->loadInfo();
 }
 
 // Makes `root` the resource root (with `more` searched after it) and reads its game.
@@ -40,6 +39,9 @@ inline void useGame(const std::string& root, const std::vector<std::string>& mor
     FileUtil::instance().setResourceRoot(root);
     for (const std::string& dir : more) FileUtil::instance().addSearchPath(dir);
     readGame();
+    // The save, with an entry for every level of this game's table.
+    *WriteData::instance() = WriteData();
+    WriteData::instance()->loadInfo();
     switched() = true;
 }
 
@@ -50,9 +52,7 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (!switched()) return;
         switched() = false;
-        if (paths_.empty()) return;
-        FileUtil::instance().setResourceRoot(paths_.front());
-        for (std::size_t i = 1; i < paths_.size(); ++i) FileUtil::instance().addSearchPath(paths_[i]);
+        testprogram::setSearchPaths(paths_);
         readGame();
     }
 

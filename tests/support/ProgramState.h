@@ -22,6 +22,13 @@
 
 namespace testprogram {
 
+// Makes `paths` the resource search paths again, in their order.
+inline void setSearchPaths(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    FileUtil::instance().setResourceRoot(paths.front());
+    for (std::size_t i = 1; i < paths.size(); ++i) FileUtil::instance().addSearchPath(paths[i]);
+}
+
 class ProgramState : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
@@ -36,10 +43,7 @@ public:
         AudioService::instance().useRecorder();
         Analytics::instance().setMuted(false);
         logSetLimiterClock(nullptr);   // also forgets the faults already reported
-        if (FileUtil::instance().searchPaths() != paths_ && !paths_.empty()) {
-            FileUtil::instance().setResourceRoot(paths_.front());
-            for (std::size_t i = 1; i < paths_.size(); ++i) FileUtil::instance().addSearchPath(paths_[i]);
-        }
+        if (FileUtil::instance().searchPaths() != paths_) setSearchPaths(paths_);
         AnimationCache::instance().clear();
         SpriteFrameCache::instance().clear();
         TextureCache::instance().clear();
