@@ -40,17 +40,17 @@ void addInstalledResources() {
 void settle(PlayerOptions& options) {
     DesktopOptions& desktop = options.desktop;
     DriverSettings& driver = options.driver;
-    // A frame count asked for is run whole, also past a level's end (a picture of the finished
-    // result dialog needs the frames after it).
-    driver.runsItsFrames = desktop.frames >= 0;
-    // The demo: the bot plays level 1 headless for a minute (or to the level's end), and the
-    // last frame is kept as demo.png.
+    // The demo: the bot plays level 1 headless for a minute, and the last frame is kept as
+    // demo.png: the result dialog settled, not caught in its entrance 2 s after the win.
     if (options.demo) {
         desktop.headless = true;
         if (driver.level == 0) driver.level = 1;
         driver.autoplay = true;
         if (desktop.frames < 0) desktop.frames = kDemoFrames;
     }
+    // A frame count asked for is run whole, also past a level's end (a picture of the finished
+    // result dialog needs the frames after it).
+    driver.runsItsFrames = desktop.frames >= 0;
     // A repeatable run takes 1/60 s per frame in a window too, and its clock follows the frames.
     const bool repeatable = driver.hasClock || !driver.record.empty() || !driver.replay.empty();
     desktop.fixedStep = repeatable;

@@ -141,15 +141,22 @@ TEST(PlayerCommandLine, ALargerWindowShowsTheSameLevelScaledUp) {
 
 // What scripts/run does without a display: the bot plays level 1 headless and the last frame
 // is kept in the save directory.
+// The picture is the minute's last frame (the result dialog settled), not one taken as the
+// dialog comes in 2 s after the win.
 TEST(PlayerCommandLine, DemoHasTheBotPlayLevelOneAndKeepsThePictureWithTheSave) {
     Player player;
-    Outcome run = player.run({"--demo", "--save-dir", player.path("save")});
+    Outcome run = player.run({"--demo", "--clock", "1767225600", "--save-dir", player.path("save")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("level 1 won"), std::string::npos);
     SDL_Surface* picture = IMG_Load(player.path("save/demo.png").c_str());
     ASSERT_NE(picture, nullptr) << "no demo.png in the save directory";
     EXPECT_EQ(picture->w, 480);
     SDL_FreeSurface(picture);
+    Outcome minute = player.run({"--headless", "--level", "1", "--autoplay", "--clock", "1767225600", "--frames",
+                                 "3600", "--save-dir", player.path("minute"), "--screenshot", player.path("minute.png")});
+    ASSERT_EQ(minute.status, 0) << minute.err;
+    EXPECT_TRUE(readFile(player.path("save/demo.png")) == readFile(player.path("minute.png")))
+        << "the demo's picture is not the last frame of its minute";
 }
 
 // A window asked for where no display can be reached stops at once and says why, instead of
