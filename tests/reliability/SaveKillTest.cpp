@@ -76,6 +76,30 @@ long savedNumber(const std::string& path) {
     }
 }
 
+// One round: `game` runs in a child process that is killed after `delayMicros`; `reported`
+// becomes the last number the child reported before it died (unchanged if none).
+void killRound(void (*game)(int report), int delayMicros, int round, long& reported) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        game(pipeEnds[1]);
+        _exit(6);
+    }
+    ::close(pipeEnds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    unsigned n;
+    while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) reported = long(n);
+    ::close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "round " << round << ": the saving process ended by itself with status " << status;
+}
+
 class SaveKill : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,27 +136,8 @@ TEST_F(SaveKill, KilledAtRandomMomentsTheFileHoldsTheStateBeforeOrAfterTheCutSav
     ASSERT_EQ(before, 0);
     int cutMidway = 0;  // rounds where the file already held the save whose report was lost
     for (int round = 0; round < 200; ++round) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            saveForever(pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "round " << round << ": the saving process ended by itself with status " << status;
-
         long reported = before;  // the last save the game finished and reported
-        unsigned n;
-        while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) reported = long(n);
-        ::close(pipeEnds[0]);
-
+        ASSERT_NO_FATAL_FAILURE(killRound(saveForever, delayMicros(random), round, reported));
         long held = savedNumber(path);
         ASSERT_TRUE(held == reported || held == reported + 1)
             << "round " << round << ": the file holds save " << held << " after save " << reported
@@ -167,24 +172,8 @@ TEST_F(SaveKill, KilledWhileTheWriterThreadSavesTheFileIsCompleteAndAtMostAFrame
     long before = savedNumber(path);
     int withinAFrame = 0;
     for (int round = 0; round < 40; ++round) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            playForever(pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": status " << status;
         long reported = before;
-        unsigned n;
-        while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) reported = long(n);
-        ::close(pipeEnds[0]);
+        ASSERT_NO_FATAL_FAILURE(killRound(playForever, delayMicros(random), round, reported));
 
         // Complete, never older than before, never ahead of what was handed over; and, where a
         // write takes less than a frame, the last frame's state, the one before it (its write cut
