@@ -104,7 +104,9 @@ public:
     static Vec2 angleOffset(float ax, float ay, float bx, float by, float length);
     void shootTo(Vec2 point);
     void shootToCallBack();
-    void updateRunnigBubbleRoute();
+    // One step of the flight; it lands the shot when it meets the board. Virtual, like
+    // handleLastDelLink, so that the landing benchmark can time a landing in real play.
+    virtual void updateRunnigBubbleRoute();
     CollisionResult checkCollision();
     void updateLoadedBubbleAngle(float angle);
     void updateRunningBubbleAngle(float angle);
@@ -117,7 +119,8 @@ public:
     std::vector<BubbleSprite*> FindLinkBubble(BubbleSprite* bubble);
     void removeRunningBubble();
     void lastDelLinkSchedule(float dt);
-    void handleLastDelLink();
+    // The landing's second half, a moment after the shot stuck: its burst and the drop.
+    virtual void handleLastDelLink();
     void lastDelLinkBubs();
     void delUnLinkBubs();
     void seqDelSchedule(float dt);

@@ -25,7 +25,7 @@ namespace levelbench {
 
 class BenchScene : public GameScene {
 public:
-    static BenchScene* make() { return initAndAutorelease(new BenchScene()); }
+    BenchScene() = default;
 
     // The loaded bubble flies from `at` by `step` units a frame.
     void fly(Vec2 at, Vec2 step) {
@@ -59,9 +59,11 @@ inline bool loadGame() {
     return ready;
 }
 
-// Level 1 of the shipped game, running on the headless director until the board descends with
-// a bubble loaded; null when it does not get there.
-inline BenchScene* startLevelOne() {
+// A level of the shipped game (a fresh save, every prompt seen), running on the headless
+// director until the board descends with a bubble loaded; null when it does not get there.
+// Scene is BenchScene or a class made from it.
+template <class Scene = BenchScene>
+Scene* startLevel(int level) {
     if (!loadGame()) return nullptr;
     Director& director = Director::instance();
     director.reset();
@@ -76,8 +78,8 @@ inline BenchScene* startLevelOne() {
     for (const auto& x : prompts.promptShootBalls) save->addPrompt(x.id, false);
     for (const auto& x : prompts.promptGuides) save->addPrompt(x.id, false);
     Session::sharedSession()->clearPromptData();
-    Session::sharedSession()->selectedSmallLevel = 1;
-    BenchScene* scene = BenchScene::make();
+    Session::sharedSession()->selectedSmallLevel = level;
+    Scene* scene = initAndAutorelease(new Scene());
     if (!scene) return nullptr;
     director.runWithScene(scene);
     for (int i = 0; i < 2000; ++i) {
@@ -86,6 +88,9 @@ inline BenchScene* startLevelOne() {
     }
     return nullptr;
 }
+
+// Level 1, as above.
+inline BenchScene* startLevelOne() { return startLevel<BenchScene>(1); }
 
 // Empties the board and fills `count` cells row by row from the top with colours 1..colours,
 // drawn from a fixed seed.
