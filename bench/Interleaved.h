@@ -1,24 +1,33 @@
 #pragma once
-// Our drawing against the same picture drawn by direct SDL calls, taken turn about in every
-// iteration so both see the same machine load; counters direct_ms, ours_ms and ratio.
+// Two ways of drawing taken turn about in every iteration, so both see the same machine load.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
-template <typename Direct, typename Ours>
-void timeInterleaved(benchmark::State& state, Direct&& direct, Ours&& ours) {
-    double oursSeconds = 0, directSeconds = 0;
+// Counters FIRST_ms and SECOND_ms (mean times) and ratio, the second's time over the first's.
+template <typename First, typename Second>
+void timeAlternating(benchmark::State& state, First&& first, Second&& second, const std::string& firstName,
+                     const std::string& secondName) {
+    double firstSeconds = 0, secondSeconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        direct();
+        first();
         auto t1 = std::chrono::steady_clock::now();
-        ours();
+        second();
         auto t2 = std::chrono::steady_clock::now();
-        directSeconds += std::chrono::duration<double>(t1 - t0).count();
-        oursSeconds += std::chrono::duration<double>(t2 - t1).count();
+        firstSeconds += std::chrono::duration<double>(t1 - t0).count();
+        secondSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
     double n = double(state.iterations());
-    state.counters["direct_ms"] = directSeconds / n * 1000;
-    state.counters["ours_ms"] = oursSeconds / n * 1000;
-    state.counters["ratio"] = oursSeconds / directSeconds;
+    state.counters[firstName + "_ms"] = firstSeconds / n * 1000;
+    state.counters[secondName + "_ms"] = secondSeconds / n * 1000;
+    state.counters["ratio"] = secondSeconds / firstSeconds;
+}
+
+// Our drawing against the same picture drawn by direct SDL calls: direct_ms, ours_ms and ratio
+// (ours over direct).
+template <typename Direct, typename Ours>
+void timeInterleaved(benchmark::State& state, Direct&& direct, Ours&& ours) {
+    timeAlternating(state, direct, ours, "direct", "ours");
 }

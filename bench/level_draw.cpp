@@ -6,10 +6,13 @@
 // pictures at the same places with the same tints, clips and blend modes, and the two pictures
 // must come out the same to the last bit.
 //
-// Two frames: "static", 150 bubbles and a shot in flight a second into the level; "burst", a
+// Three frames: "static", 150 bubbles and a shot in flight a second into the level; "burst", a
 // frame of real play a quarter of a second after a shot landed beside a group of 29 on a board
 // of 300 (the 30 bursting with their particles and score labels, 10 bubbles dropping), with the
-// cannon turned, so rotated pictures take SDL's triangle path.
+// cannon turned, so rotated pictures take SDL's triangle path; "warning", the 150 bubbles of the
+// static frame low enough for the near-fail warning: its full-screen overlay half faded, the
+// warning line animating, an unlocked prop wobbling. BM_WarningOverCalm weighs the warning frame
+// against the same frame with the overlay hidden.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -20,11 +23,13 @@
 #include <map>
 #include <vector>
 
+#include "GameBackgroundLayer.h"
 #include "GameJumpLayer.h"
 #include "LevelBench.h"
 #include "Interleaved.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 using namespace levelbench;
@@ -267,14 +272,15 @@ private:
     std::vector<SDL_Vertex> vertices_;
 };
 
-enum class Frame { Static, Burst };
+enum class Frame { Static, Burst, Warning };
 
-// Level 1 in one of the two frames, drawn by our renderer, with the calls of one frame recorded.
+// Level 1 in one of the three frames, drawn by our renderer, with the calls of one frame recorded.
 struct DrawnLevel {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kFormat);
     RecordingRenderer renderer{surface};
     BenchScene* scene = nullptr;
     std::vector<RecordingRenderer::Call> calls;
+    Sprite* overlay = nullptr;   // the warning's overlay in the warning frame
 
     bool start(Frame frame) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -289,6 +295,14 @@ struct DrawnLevel {
             const Vec2 at = board->getMapLayer()->convertToWorldSpace(board->getAbsolutePostion(17, 8));
             scene->fly(at, {0, 0});
             director.runFrames(60);
+        } else if (frame == Frame::Warning) {
+            WriteData::instance()->activeProp(31, 1, false);   // an unlocked prop wobbles in the warning
+            fillBoard(board, 150, 4);
+            putLowestAt(board, scene->getFailMarkLine() + 40);
+            // 10 frames into the first fade out: the overlay at about half its opacity.
+            director.runFrames(10);
+            overlay = scene->getBackgroundLayer()->getWarnOverlay();
+            if (!overlay || overlay->opacity() == 0 || overlay->opacity() == 255 || scene->getIsEnd()) return false;
         } else {
             buildLandingBoard(board);
             aimLandingShot(scene);
@@ -304,10 +318,12 @@ struct DrawnLevel {
         return !calls.empty();
     }
     ~DrawnLevel() { Director::instance().setRenderer(nullptr); }
-    void draw() { Director::instance().drawScene(); }
+    // Not inlined, so a profile can count just the frames drawn in the timed loops
+    // (valgrind --tool=callgrind --toggle-collect='*DrawnLevel::draw*').
+    [[gnu::noinline]] void draw() { Director::instance().drawScene(); }
 };
 
-Frame frameOf(const benchmark::State& state) { return state.range(0) ? Frame::Burst : Frame::Static; }
+Frame frameOf(const benchmark::State& state) { return Frame(state.range(0)); }
 
 void BM_LevelDrawOurs(benchmark::State& state) {
     DrawnLevel level;
@@ -360,9 +376,33 @@ void BM_LevelDrawInterleaved(benchmark::State& state) {
     state.counters["differing_pixels"] = double(differing);
     Director::instance().reset();
 }
+
+// The warning frame drawn by our renderer in turn without its overlay (calm) and with it
+// (warning): calm_ms, warning_ms and ratio, warning over calm.
+void BM_WarningOverCalm(benchmark::State& state) {
+    DrawnLevel level;
+    if (!level.start(Frame::Warning)) {
+        state.SkipWithError("level 1 did not reach the warning or drew nothing");
+        return;
+    }
+    timeAlternating(
+        state,
+        [&] {
+            level.overlay->setVisible(false);
+            level.draw();
+        },
+        [&] {
+            level.overlay->setVisible(true);
+            level.draw();
+        },
+        "calm", "warning");
+    Director::instance().reset();
+}
 }  // namespace
 
-BENCHMARK(BM_LevelDrawDirect)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LevelDrawOurs)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LevelDrawInterleaved)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Frames: 0 static, 1 burst, 2 warning.
+BENCHMARK(BM_LevelDrawDirect)->ArgName("frame")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelDrawOurs)->ArgName("frame")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelDrawInterleaved)->ArgName("frame")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WarningOverCalm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
