@@ -96,8 +96,7 @@ public:
         // Smooth sampling for turned and scaled pictures where the renderer can do it.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (!makeRenderer(options.renderer)) return false;
-        layout();
-        return true;
+        return layout();
     }
 
     ~Window() {
@@ -109,18 +108,25 @@ public:
 
     // Follows the window's size: the software picture's size, viewport, renderer mapping,
     // director sizes. The first call sets the design size (the fixed-width fit of the window);
-    // later ones keep it and scale it into the window's new shape.
-    void layout() {
+    // later ones keep it and scale it into the window's new shape. False (and no renderer) when
+    // software drawing gets no pixels at the new size.
+    bool layout() {
         if (!sdl_) {
-            SDL_Surface* pixels = SDL_GetWindowSurface(window_);
-            if (pixels && (pixels->w != renderer_->outputWidth() || pixels->h != renderer_->outputHeight())) {
-                std::unique_ptr<SdlRenderer> resized(SdlRenderer::createForWindowPixels(window_));
-                if (resized) {
-                    Director& director = Director::instance();
-                    const bool attached = director.renderer() == renderer_.get();
-                    renderer_ = std::move(resized);
-                    if (attached) director.setRenderer(renderer_.get());
+            // The window's pixels are made anew at their new size by the next look at them,
+            // which frees the old ones: the renderer drawing into those goes first.
+            int w = 0, h = 0;
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+            if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) {
+                Director& director = Director::instance();
+                const bool attached = director.renderer() == renderer_.get();
+                if (attached) director.setRenderer(nullptr);
+                renderer_.reset();
+                renderer_.reset(SdlRenderer::createForWindowPixels(window_));
+                if (!renderer_) {
+                    logLine("no window pixels at %dx%d: %s", w, h, SDL_GetError());
+                    return false;
                 }
+                if (attached) director.setRenderer(renderer_.get());
             }
         }
         Director& director = Director::instance();
@@ -133,6 +139,7 @@ public:
             director.resizeKeepingDesign(Size(float(viewport_.width), float(viewport_.height)), viewport_.scale);
         }
         renderer_->setViewport(SDL_Rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height}, viewport_.scale);
+        return true;
     }
 
     // F11, Alt+Enter: the whole desktop, or back to the window it was.
@@ -140,7 +147,7 @@ public:
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
         if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             logLine("fullscreen: %s", SDL_GetError());
-        layout();
+        if (!layout()) Director::instance().end();
     }
 
     bool minimised() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
@@ -151,6 +158,7 @@ public:
 
     // Window coordinates (points) to design coordinates.
     bool toDesign(int x, int y, Vec2& design) const {
+        if (!renderer_) return false;
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         const float ow = float(renderer_->outputWidth()), oh = float(renderer_->outputHeight());
@@ -403,8 +411,8 @@ int runWindow(Application& app, const DesktopOptions& options) {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        window.layout();
-                        if (inBackground) window.repaint();
+                        if (!window.layout()) director.end();
+                        else if (inBackground) window.repaint();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         if (inBackground) window.repaint();
@@ -475,6 +483,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
     while (!director.ended() && (options.frames < 0 || frames < options.frames)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
+        if (!window.renderer()) break;   // no pixels to draw into after a resize
         if (inBackground) {
             if (!director.ended()) waitInBackground();
             continue;
@@ -543,7 +552,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
     int status = 0;
     if (!options.screenshot.empty()) {
         // Ended early (or no frame count): the picture of the frame last drawn, drawn again.
-        if (shot == 0) {
+        if (shot == 0 && window.renderer()) {
             window.renderer()->setPresents(false);
             director.drawScene();
             shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;

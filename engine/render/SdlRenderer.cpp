@@ -64,11 +64,23 @@ SdlRenderer* SdlRenderer::createSoftware(int width, int height, unsigned format)
 SdlRenderer* SdlRenderer::createForWindowPixels(SDL_Window* window) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window);
     if (!pixels) return nullptr;
-    // Drawn in the window's own format where SDL's quick blitters serve it, so presenting is a
-    // plain copy of the rows.
-    SdlRenderer* made = createSoftware(pixels->w, pixels->h, pixels->format->format);
+    SdlRenderer* made = nullptr;
+    if (quickTarget(pixels->format->format)) {
+        // Drawn straight into the window's own pixels: no second picture of the window's size,
+        // and presenting only hands them to the display.
+        if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels)) {
+            made = new SdlRenderer(renderer, pixels);
+            made->ownsSurface_ = false;
+        } else {
+            logLine("cannot make a software renderer: %s", SDL_GetError());
+        }
+    } else {
+        // Pixels in a format SDL's quick blitters do not serve: drawn into a picture of their
+        // size and copied into them at each present.
+        made = createSoftware(pixels->w, pixels->h);
+        if (made) SDL_SetSurfaceBlendMode(made->surface_, SDL_BLENDMODE_NONE);   // shown as it is
+    }
     if (!made) return nullptr;
-    SDL_SetSurfaceBlendMode(made->surface_, SDL_BLENDMODE_NONE);   // shown as it is, alpha aside
     made->window_ = window;
     made->presents_ = true;
     return made;
@@ -113,7 +125,7 @@ SdlRenderer::~SdlRenderer() {
         if (s.texture) SDL_DestroyTexture(s.texture);
     Texture::releaseAllHandles();
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
 }
 
 // A blended or additive fill straight into the software surface's bytes, with SDL's own
@@ -234,9 +246,14 @@ void SdlRenderer::present() {
         SDL_RenderPresent(renderer_);
         return;
     }
-    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
-    const bool shown = pixels && SDL_BlitSurface(surface_, nullptr, pixels, nullptr) == 0 &&
-                       SDL_UpdateWindowSurface(window_) == 0;
+    SDL_RenderFlush(renderer_);
+    bool shown;
+    if (!ownsSurface_) {
+        shown = SDL_UpdateWindowSurface(window_) == 0;
+    } else {
+        SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+        shown = pixels && SDL_BlitSurface(surface_, nullptr, pixels, nullptr) == 0 && SDL_UpdateWindowSurface(window_) == 0;
+    }
     if (!shown && !presentFailed_) logLine("cannot show the frame: %s", SDL_GetError());
     presentFailed_ = !shown;
 }

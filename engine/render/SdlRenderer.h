@@ -30,9 +30,12 @@ public:
     // ARGB8888, RGB888 and BGR888: the targets SDL 2's generated blitters serve. Into any other
     // format every tinted or scaled copy takes SDL's general per-pixel blitter, several times slower.
     static bool quickTarget(unsigned format);
-    // Draws into a software surface the size of `window`'s pixels and shows it there at each
-    // present: the same picture as createSoftware draws. Null where the window has no pixels of
-    // its own (some displays only show windows through OpenGL).
+    // Draws in software into `window`'s own pixels (into a picture of their size, copied there
+    // at each present, where their format is not a quick target) and hands them to the display
+    // at each present: the same picture as createSoftware draws. The window's pixels are made
+    // anew when its size changes: this renderer must go before SDL_GetWindowSurface is asked
+    // again after a resize. Null where the window has no pixels of its own (some displays only
+    // show windows through OpenGL).
     static SdlRenderer* createForWindowPixels(SDL_Window* window);
     // Draws through `renderer` (a window's), which stays owned by the caller.
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -77,7 +80,7 @@ public:
     SDL_Surface* readPixels();
     // Writes the current output as a PNG; false and a log line on failure.
     bool savePng(const std::string& path);
-    // The software surface (null for window renderers).
+    // The software surface drawn into (null for accelerated window renderers).
     SDL_Surface* surface() const { return surface_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
@@ -99,7 +102,8 @@ private:
     SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;   // owned, software only
+    SDL_Surface* surface_;   // software only: the target
+    bool ownsSurface_ = true;   // false when it is the window's own pixels
     SDL_Window* window_ = nullptr;   // shows surface_ (createForWindowPixels)
     bool presentFailed_ = false;     // said once until showing works again
     bool ownsRenderer_;
