@@ -423,7 +423,18 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     const bool again = seen->lastUsed < frame_;
     seen->lastUsed = frame_;
     if (seen->texture || !again) return seen->texture;
-    if (stretchedPixels_ + long(width) * height > kStretchedPixels) return nullptr;
+    const long pixels = long(width) * height;
+    const long budget = std::max(kStretchedPixels, 2L * outputWidth() * outputHeight());
+    // Room is made by letting go of the stretches drawn longest ago, never one of this frame's.
+    while (stretchedPixels_ + pixels > budget) {
+        Stretch* oldest = nullptr;
+        for (Stretch& s : stretches_)
+            if (s.texture && s.lastUsed < frame_ && (!oldest || s.lastUsed < oldest->lastUsed)) oldest = &s;
+        if (!oldest) return nullptr;
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+        stretchedPixels_ -= long(oldest->width) * oldest->height;
+    }
     SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!made) return nullptr;
     // What SDL does for a stretched draw: the source stretched alone into a picture of the
@@ -442,7 +453,7 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
         return nullptr;
     }
     seen->texture = made;
-    stretchedPixels_ += long(width) * height;
+    stretchedPixels_ += pixels;
     return made;
 }
 

@@ -92,6 +92,8 @@ public:
     };
     // Counts since the last beginFrame.
     const Stats& stats() const { return stats_; }
+    // Pixels held by the kept stretches (see below).
+    long keptStretchPixels() const { return stretchedPixels_; }
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -122,7 +124,8 @@ private:
     // Software drawing with smooth scaling: a picture drawn at another size is stretched once
     // into a texture of that size and then copied, instead of SDL stretching it into a scratch
     // picture at every draw (the same steps, so the same pixels). Kept from the second frame a
-    // stretch is drawn in, dropped after two seconds unused; at most kStretchedPixels pixels.
+    // stretch is drawn in, dropped after two seconds unused. They hold at most twice the output's
+    // pixels (kStretchedPixels at least): past that, the stretches drawn longest ago make room.
     // (texture null: seen, not kept yet.)
     struct Stretch {
         unsigned long long serial;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ResTestFiles.h"
 #include "engine/base/Application.h"
@@ -412,6 +413,59 @@ TEST(WindowDrawing, KeptStretchesDrawAsSdlStretches) {
         EXPECT_TRUE(samePicture(ours->surface(), plain));
         SDL_DestroyTexture(referenceTexture);
     }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(plain);
+    ours.reset();
+    TextureCache::instance().remove("test:ramp");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+// The kept stretches hold at most twice the output's pixels: a stretch wanted when they are full
+// takes the room of those drawn longest ago (never of one drawn in the same frame), and a stretch
+// let go is made again when it is drawn again. Every frame stays SDL's own stretched draws.
+TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const int w = 1200, h = 1000;   // room for 2.4 million pixels of stretches
+    std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(w, h));
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+    ASSERT_TRUE(ours && sdl);
+    Texture* ramp = TextureCache::instance().add("test:ramp", rampSurface(200));
+    SDL_Surface* reference = rampSurface(200);
+    SDL_Texture* referenceTexture = SDL_CreateTextureFromSurface(sdl, reference);
+    SDL_FreeSurface(reference);
+    SDL_SetTextureBlendMode(referenceTexture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect a{10, 20, 1100, 900}, b{50, 40, 1000, 900}, c{0, 100, 1100, 800};
+    struct Frame {
+        std::vector<SDL_Rect> draws;
+        long kept;   // pixels kept after the frame
+    } frames[] = {
+        {{a, b}, 0},                      // seen once: nothing kept
+        {{a, b}, 990000 + 900000},        // both kept from their second frame
+        {{a, b}, 990000 + 900000},
+        {{c}, 990000 + 900000},           // seen once
+        {{c}, 900000 + 880000},           // a, drawn longest ago (with b), makes room
+        {{a, c}, 900000 + 880000},        // a was let go: seen anew
+        {{a, c, b}, 990000 + 880000},     // a kept in b's room; then none for b, the others drawn now
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(++n);
+        ours->beginFrame(Color4(10, 20, 30, 255));
+        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
+        SDL_RenderClear(sdl);
+        for (const SDL_Rect& r : f.draws) {
+            const Rect design(float(r.x), float(h - r.y - r.h), float(r.w), float(r.h));
+            ours->drawTexture(*ramp, Rect(0, 0, 16, 16), false, Transform::translation(design.origin.x, design.origin.y),
+                              Rect(0, 0, design.size.width, design.size.height), Color4(255, 255, 255, 255));
+            SDL_RenderCopy(sdl, referenceTexture, nullptr, &r);
+        }
+        ours->endFrame();
+        SDL_RenderFlush(sdl);
+        EXPECT_EQ(ours->keptStretchPixels(), f.kept);
+        EXPECT_TRUE(samePicture(ours->surface(), plain));
+    }
+    SDL_DestroyTexture(referenceTexture);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(plain);
     ours.reset();
