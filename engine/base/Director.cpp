@@ -5,7 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/DrawnPictures.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 
@@ -116,6 +118,23 @@ void Director::removeFrameHook(int id) {
 
 void Director::drawScene() {
     if (!renderer_) return;
+    // The first frame of a scene meets pictures that are not decoded yet: a renderer that can
+    // decode them side by side hears of them all before the frame is drawn.
+    if (running_ && (lookedAheadRenderer_ != renderer_ || lookedAheadScene_ != sceneChanges_)) {
+        lookedAheadRenderer_ = renderer_;
+        lookedAheadScene_ = sceneChanges_;
+        if (renderer_->decodesAhead()) {
+            DrawnPictures drawn(*renderer_);
+            running_->visit(drawn, Transform::identity());
+            // The largest first: the longest decoding starts soonest.
+            std::vector<DrawnPictures::Rows> pictures = drawn.pictures();
+            auto pixels = [](const DrawnPictures::Rows& p) { return long(p.texture->width()) * (p.bottom - p.top); };
+            std::stable_sort(pictures.begin(), pictures.end(),
+                             [&](const auto& a, const auto& b) { return pixels(a) > pixels(b); });
+            for (const DrawnPictures::Rows& picture : pictures)
+                renderer_->decodeAhead(*picture.texture, picture.top, picture.bottom);
+        }
+    }
     renderer_->beginFrame(clearColor_);
     if (running_) running_->visit(*renderer_, Transform::identity());
     renderer_->endFrame();
@@ -193,6 +212,7 @@ void Director::applySceneChange() {
             nextTransition->setOutgoing(old);
         }
         running_ = next;  // takes `next`'s reference
+        ++sceneChanges_;
         if (old) old->release();
         touches_.setEnabled(false);
         running_->onEnter();
@@ -215,6 +235,7 @@ void Director::applySceneChange() {
         }
     }
     running_ = next;
+    ++sceneChanges_;
     touches_.setEnabled(true);
     if (!next->isRunning()) {
         next->onEnter();

@@ -130,6 +130,9 @@ private:
 
     Renderer* renderer_ = nullptr;
     Color4 clearColor_{0, 0, 0, 255};
+    std::uint64_t sceneChanges_ = 0;                 // every scene that comes to run
+    const Renderer* lookedAheadRenderer_ = nullptr;  // the last frame looked ahead at: drawn by this
+    std::uint64_t lookedAheadScene_ = 0;             // renderer, sceneChanges_ then
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;

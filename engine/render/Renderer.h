@@ -32,4 +32,16 @@ public:
     // Clip later drawing to a rectangle in design space (nested clips intersect).
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
+
+    // Before the first frame of a scene (or the first into this renderer) is drawn, the director
+    // finds the pictures it draws (a visit that draws nothing) and tells a renderer that asks for
+    // it of each one's rows, so that it can decode them all at once, side by side, instead of one
+    // after another as the frame meets them. By default nothing is asked for.
+    virtual bool decodesAhead() const { return false; }
+    // The coming frame draws `texture`'s rows [top, bottom).
+    virtual void decodeAhead(const Texture& texture, int top, int bottom) {
+        (void)texture;
+        (void)top;
+        (void)bottom;
+    }
 };

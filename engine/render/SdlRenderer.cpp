@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawHelpers.h"
+#include "engine/render/DrawnPictures.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -207,6 +208,16 @@ bool SdlRenderer::pixelGrid(Vec2& origin, float& scale) const {
     return true;
 }
 
+bool SdlRenderer::decodesAhead() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void SdlRenderer::decodeAhead(const Texture& texture, int top, int bottom) {
+    // Each picture on a worker thread of its own; the draw that needs it waits for it.
+    const_cast<Texture&>(texture).decodeInBackground(renderer_, top, bottom);
+}
+
 void SdlRenderer::beginFrame(const Color4& clear) {
     stats_ = Stats();
     clips_.clear();
@@ -316,9 +327,8 @@ void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Colo
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world,
                               const Rect& local, const Color4& tint) {
     if (tint.a == 0 || local.size.width == 0 || local.size.height == 0) return;
-    // The picture rows the part covers (stored turned, its width runs down the picture).
-    const int top = int(source.minY());
-    const int bottom = int(std::ceil(source.minY() + (rotated ? source.size.width : source.size.height)));
+    int top = 0, bottom = 0;
+    pictureRowsOf(source, rotated, top, bottom);
     // A copy that is made again, or replaced by one a worker finishes, may be in the batch.
     if (!texture.holdsRows(renderer_, top, bottom) || texture.decodingInBackground()) flush();
     SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_, top, bottom);

@@ -65,6 +65,9 @@ public:
     void pushClip(const Rect& designRect) override;
     void popClip() override;
     bool pixelGrid(Vec2& origin, float& scale) const override;
+    // Software drawing: the first frame's pictures are decoded side by side, on worker threads.
+    bool decodesAhead() const override;
+    void decodeAhead(const Texture& texture, int top, int bottom) override;
 
     // Later pictures add to what is below (true) or blend over it (false, the default).
     void setAdditive(bool additive);

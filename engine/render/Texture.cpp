@@ -274,6 +274,7 @@ SDL_Surface* Texture::surface() const {
 struct Texture::Decoding {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    int top = 0, rows = 0;           // the picture rows the texture receives
     std::future<std::string> done;   // "" once decoded; otherwise why it was not
     bool opaque = false;             // set by the worker before `done` is ready
 };
@@ -283,16 +284,62 @@ bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
+
+// A JPEG file's bytes decoded by the general loader, which must give a `width` x `height`
+// picture, into kRendererFormat rows `pitch` bytes apart at `pixels`: the same steps, and so the
+// same pixels, as surface() and uploadArgb on the main thread. Sets `opaque`; touches nothing
+// but its arguments, so it may run on any thread. False with `error` set on failure.
+bool decodeJpegBytes(const std::string& data, int width, int height, void* pixels, int pitch, bool& opaque,
+                     std::string& error) {
+    SDL_RWops* bytes = SDL_RWFromConstMem(data.data(), int(data.size()));
+    SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        loaded = converted;
+    }
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    bool ok = loaded->w == width && loaded->h == height;
+    if (!ok) {
+        error = "the picture is now " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ", not " +
+                std::to_string(width) + " x " + std::to_string(height);
+    } else if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, loaded->pixels, loaded->pitch,
+                                 Texture::kRendererFormat, pixels, pitch) != 0) {
+        error = SDL_GetError();
+        ok = false;
+    } else {
+        opaque = everyPixelOpaque(loaded->pixels, loaded->pitch, width, height);
+    }
+    SDL_FreeSurface(loaded);
+    return ok;
+}
 }  // namespace
 
-bool Texture::decodeInBackground(SDL_Renderer* renderer) {
-    if (decoding_ || failed_ || surface_ || !png_ || holdsRows(renderer, 0, height_) || !isSoftware(renderer))
+bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
+    top = std::clamp(top, 0, height_);
+    bottom = std::clamp(bottom, top, height_);
+    if (top == bottom) {
+        top = 0;
+        bottom = height_;
+    }
+    if (decoding_ || failed_ || surface_ || path_.empty() || holdsRows(renderer, top, bottom) || !isSoftware(renderer))
         return false;
+    if (!png_) {   // the general loader gives the whole picture
+        top = 0;
+        bottom = height_;
+    } else if (handle_ && handleOwner_ == renderer) {   // a copy of some rows: decoded again with these too
+        top = std::min(top, copyTop_);
+        bottom = std::max(bottom, copyTop_ + copyRows_);
+    }
     // The file is read here: the file layer belongs to the main thread.
     std::string data;
     if (!FileUtil::instance().readFile(path_, data)) return false;   // handleFor reports it
     releaseHandle();
-    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    const int rows = bottom - top;
+    SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, rows);
     void* pixels = nullptr;
     int pitch = 0;
     if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0) {
@@ -302,12 +349,20 @@ bool Texture::decodeInBackground(SDL_Renderer* renderer) {
     auto job = std::make_unique<Decoding>();
     job->renderer = renderer;
     job->texture = made;
+    job->top = top;
+    job->rows = rows;
     Decoding* into = job.get();
     const int width = width_, height = height_;
-    job->done = std::async(std::launch::async, [into, data = std::move(data), pixels, pitch, width, height] {
+    const bool png = png_;
+    job->done = std::async(std::launch::async, [into, data = std::move(data), pixels, pitch, width, height, png, top, rows] {
         std::string error;
-        if (!decodePngBytes(data, width, height, pixels, pitch, error)) return error.empty() ? std::string("not decoded") : error;
-        into->opaque = rgbaToArgb(pixels, pitch, width, height);
+        if (!png) {
+            if (!decodeJpegBytes(data, width, height, pixels, pitch, into->opaque, error)) return error;
+            return std::string();
+        }
+        if (!decodePngBytes(data, width, height, pixels, pitch, error, top, rows))
+            return error.empty() ? std::string("not decoded") : error;
+        into->opaque = rgbaToArgb(pixels, pitch, width, rows);
         return std::string();
     });
     decoding_ = std::move(job);
@@ -323,8 +378,8 @@ bool Texture::finishDecoding(bool wait) {
         SDL_SetTextureBlendMode(decoding_->texture, SDL_BLENDMODE_BLEND);
         handle_ = decoding_->texture;
         handleOwner_ = decoding_->renderer;
-        copyTop_ = 0;
-        copyRows_ = height_;
+        copyTop_ = decoding_->top;
+        copyRows_ = decoding_->rows;
         opaque_ = decoding_->opaque;
     } else {
         failed_ = true;

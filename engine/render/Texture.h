@@ -66,12 +66,13 @@ public:
     // True when every pixel was opaque as the renderer-side texture was made (false before):
     // such a picture, drawn untinted by alpha, may be copied instead of blended.
     bool opaque() const { return opaque_; }
-    // Starts decoding the PNG file into `renderer`'s copy on a worker thread, for a software
-    // renderer and a picture with no whole copy and no surface yet (a copy of some rows is let
-    // go); false (nothing started) otherwise,
+    // Starts decoding the file into `renderer`'s copy on a worker thread, for a software renderer
+    // and a picture read from a file with no surface yet and no copy holding the rows [top, bottom)
+    // (an empty range: the whole picture). A PNG's copy then holds those rows and any the old
+    // copy held (which is let go); a JPEG's holds every row. False (nothing started) otherwise,
     // or when the file cannot be read. The copy is the renderer's once finishDecoding has seen
     // the worker done; handleFor, releaseHandle and the destructor wait for it.
-    bool decodeInBackground(SDL_Renderer* renderer);
+    bool decodeInBackground(SDL_Renderer* renderer, int top = 0, int bottom = 1 << 30);
     bool decodingInBackground() const { return decoding_ != nullptr; }
     // Hands a finished background decoding to its renderer (or notes its failure); without
     // `wait`, false while the worker is still at it. True when nothing is being decoded.

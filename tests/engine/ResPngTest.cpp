@@ -10,13 +10,16 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "ResTestFiles.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -339,49 +342,114 @@ TEST(ResTexture, HugeDeclaredSizesAndFailedDecodesAreRefusedAndReportedOnce) {
     cache.clear();
 }
 
+// The renderer's copy as RGBA32 pixels: copied unblended onto the output and read back.
+SDL_Surface* readBack(SdlRenderer& renderer, SDL_Texture* handle, int width, int height) {
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    SDL_Rect area{0, 0, width, height};
+    SDL_RenderCopy(renderer.sdl(), handle, nullptr, &area);
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_RenderReadPixels(renderer.sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
+    return drawn;
+}
+
 // A software renderer's copy of a PNG holds the rows drawn so far: those of the part asked for,
-// the pixels the general loader reads there, and more rows (decoded again) when a draw needs them.
+// the pixels the general loader reads there, and more rows (decoded again) when a draw needs them;
+// the same when the rows are decoded on a worker thread first.
 TEST(ResTexture, ASoftwareCopyHoldsTheRowsDrawnAndGrowsWhenMoreAreDrawn) {
     std::string dir = scratchDir("png-rows");
     PngShape shape{12, 20};
     const std::string png = makePng(shape, randomRows(shape, {0, 1, 2, 3, 4}, 9));
     writeText(dir + "rows.png", png);
     SDL_Surface* theirs = reference(png);
+    SDL_SetSurfaceBlendMode(theirs, SDL_BLENDMODE_NONE);
     std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 40));
-    std::unique_ptr<Texture> texture(Texture::fromFile(dir + "rows.png", "rows"));
-    ASSERT_NE(texture, nullptr);
     struct Ask {
         int top, bottom;      // rows asked for
         int heldTop, heldRows;
-    } asks[] = {{6, 10, 6, 4}, {7, 9, 6, 4}, {2, 15, 2, 13}, {12, 20, 2, 18}};
-    for (const Ask& a : asks) {
-        SCOPED_TRACE(testing::Message() << "rows " << a.top << " to " << a.bottom);
-        SDL_Texture* handle = texture->handleFor(renderer->sdl(), a.top, a.bottom);
-        ASSERT_NE(handle, nullptr);
-        EXPECT_TRUE(texture->holdsRows(renderer->sdl(), a.top, a.bottom));
-        EXPECT_EQ(texture->copyTop(), a.heldTop);
-        EXPECT_EQ(texture->copyRows(), a.heldRows);
-        int w = 0, h = 0;
-        SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
-        EXPECT_EQ(h, a.heldRows) << "no more rows held than asked for";
-        // The rows held, copied unblended onto the output and read back.
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-        SDL_Rect area{0, 0, shape.width, a.heldRows};
-        SDL_RenderCopy(renderer->sdl(), handle, nullptr, &area);
-        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(renderer->sdl(), &area, SDL_PIXELFORMAT_RGBA32, drawn->pixels, drawn->pitch);
-        SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Rect rows{0, a.heldTop, shape.width, a.heldRows};
-        SDL_SetSurfaceBlendMode(theirs, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(theirs, &rows, band, nullptr);
-        EXPECT_EQ(difference(drawn, band), "");
-        SDL_FreeSurface(band);
-        SDL_FreeSurface(drawn);
+        bool decodes;         // not held yet: decoded (again)
+    } asks[] = {{6, 10, 6, 4, true}, {7, 9, 6, 4, false}, {2, 15, 2, 13, true}, {12, 20, 2, 18, true}};
+    for (bool background : {false, true}) {
+        std::unique_ptr<Texture> texture(Texture::fromFile(dir + "rows.png", "rows"));
+        ASSERT_NE(texture, nullptr);
+        for (const Ask& a : asks) {
+            SCOPED_TRACE(testing::Message() << "rows " << a.top << " to " << a.bottom
+                                            << (background ? " on a worker thread" : ""));
+            if (background) {
+                EXPECT_EQ(texture->decodeInBackground(renderer->sdl(), a.top, a.bottom), a.decodes);
+                EXPECT_EQ(texture->decodingInBackground(), a.decodes);
+            }
+            SDL_Texture* handle = texture->handleFor(renderer->sdl(), a.top, a.bottom);
+            ASSERT_NE(handle, nullptr);
+            EXPECT_TRUE(texture->holdsRows(renderer->sdl(), a.top, a.bottom));
+            EXPECT_EQ(texture->copyTop(), a.heldTop);
+            EXPECT_EQ(texture->copyRows(), a.heldRows);
+            int w = 0, h = 0;
+            SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
+            EXPECT_EQ(h, a.heldRows) << "no more rows held than asked for";
+            SDL_Surface* drawn = readBack(*renderer, handle, shape.width, a.heldRows);
+            SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, shape.width, a.heldRows, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Rect rows{0, a.heldTop, shape.width, a.heldRows};
+            SDL_BlitSurface(theirs, &rows, band, nullptr);
+            EXPECT_EQ(difference(drawn, band), "");
+            SDL_FreeSurface(band);
+            SDL_FreeSurface(drawn);
+        }
+        EXPECT_TRUE(texture->handleFor(renderer->sdl()) != nullptr);
+        EXPECT_EQ(texture->copyRows(), 20) << "the whole picture when asked for";
     }
-    EXPECT_TRUE(texture->handleFor(renderer->sdl()) != nullptr);
-    EXPECT_EQ(texture->copyRows(), 20) << "the whole picture when asked for";
-    texture.reset();
     SDL_FreeSurface(theirs);
+}
+
+// A JPEG decoded on a worker thread gives the copy the main thread makes of it, pixel for pixel
+// and as opaque; a damaged one fails there with one line, as it does on the main thread.
+TEST(ResTexture, AJpegDecodedOnAWorkerThreadIsTheCopyTheMainThreadMakes) {
+    std::string dir = scratchDir("jpeg-worker");
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x) {
+            SDL_Rect dot{x, y, 1, 1};
+            SDL_FillRect(photo, &dot, SDL_MapRGBA(photo->format, Uint8(x * 7), Uint8(y * 12), Uint8(x * y), 255));
+        }
+    ASSERT_EQ(IMG_SaveJPG(photo, (dir + "made.jpg").c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(photo);
+    std::vector<std::string> files = {dir + "made.jpg"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ORBFLICK_SOURCE_DIR) + "/res"))
+        if (entry.path().extension() == ".jpg") files.push_back(entry.path().string());
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(480, 800));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::unique_ptr<Texture> here(Texture::fromFile(file, "here")), there(Texture::fromFile(file, "there"));
+        ASSERT_NE(here, nullptr);
+        ASSERT_TRUE(there->decodeInBackground(renderer->sdl(), 5, 9));
+        SDL_Texture* theirs = there->handleFor(renderer->sdl());
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(there->copyRows(), there->height()) << "a JPEG's copy holds every row";
+        EXPECT_FALSE(there->decoded()) << "no surface on the way";
+        SDL_Surface* fromWorker = readBack(*renderer, theirs, there->width(), there->height());
+        SDL_Surface* fromMain = readBack(*renderer, here->handleFor(renderer->sdl()), here->width(), here->height());
+        EXPECT_EQ(difference(fromWorker, fromMain), "");
+        EXPECT_EQ(there->opaque(), here->opaque());
+        SDL_FreeSurface(fromWorker);
+        SDL_FreeSurface(fromMain);
+    }
+    // Replaced by a picture of another size after it was sized: refused on the worker, one line.
+    std::string made;
+    ASSERT_TRUE(FileUtil::instance().readFile(dir + "made.jpg", made));
+    writeText(dir + "swapped.jpg", made);
+    std::unique_ptr<Texture> swapped(Texture::fromFile(dir + "swapped.jpg", "swapped"));
+    ASSERT_NE(swapped, nullptr);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SaveJPG(small, (dir + "swapped.jpg").c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(small);
+    ASSERT_TRUE(swapped->decodeInBackground(renderer->sdl()));
+    logCaptureBegin();
+    logSetQuiet(true);
+    EXPECT_EQ(swapped->handleFor(renderer->sdl()), nullptr);
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    EXPECT_TRUE(swapped->failed());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is now 8 x 8, not 37 x 21"), std::string::npos) << lines[0];
 }
 
 // A window decodes sheets in spare frame time: each call hands the next sheet picture the
@@ -428,4 +496,108 @@ TEST(ResTexture, SheetsAreHandedToARendererOneAtATimeUntilAllHaveTheirCopy) {
     Texture::releaseAllHandles();
     TextureCache::instance().clear();
     SpriteFrameCache::instance().clear();
+}
+
+namespace {
+// A renderer that draws nothing and notes the pictures it is told a frame is about to draw.
+class Lookout : public Renderer {
+public:
+    struct Told {
+        std::string picture;
+        int top, bottom;
+        bool operator==(const Told& o) const { return picture == o.picture && top == o.top && bottom == o.bottom; }
+    };
+    void beginFrame(const Color4&) override {}
+    void endFrame() override {}
+    void fillRect(const Transform&, const Rect&, const Color4&) override {}
+    void drawTexture(const Texture&, const Rect&, bool, const Transform&, const Rect&, const Color4&) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    bool decodesAhead() const override { return true; }
+    void decodeAhead(const Texture& texture, int top, int bottom) override { told.push_back({texture.name(), top, bottom}); }
+    std::vector<Told> told;
+};
+
+std::ostream& operator<<(std::ostream& out, const Lookout::Told& t) {
+    return out << t.picture << " rows " << t.top << " to " << t.bottom;
+}
+
+// A scene of parts of "big.png" (12 x 20) and "small.png" (8 x 8): after the whole small one,
+// big's rows 6 to 10, 12 to 15 and, stored turned, 2 to 6; then pictures drawn by no one (hidden,
+// wholly transparent).
+Scene* sceneOfParts() {
+    TextureCache& cache = TextureCache::instance();
+    Scene* scene = Scene::create();
+    auto add = [&](const char* picture, Rect part, bool rotated, Vec2 at) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(cache.get(picture), part, rotated, Vec2(0, 0),
+                                                                     rotated ? Size(part.size.height, part.size.width) : part.size));
+        sprite->setPosition(at);
+        scene->addChild(sprite);
+        return sprite;
+    };
+    add("small.png", Rect(0, 0, 8, 8), false, Vec2(10, 10));
+    add("big.png", Rect(0, 6, 12, 4), false, Vec2(30, 10));
+    add("big.png", Rect(2, 12, 6, 3), false, Vec2(30, 30));
+    add("big.png", Rect(4, 2, 4, 3), true, Vec2(45, 45));
+    add("hidden.png", Rect(0, 0, 8, 8), false, Vec2(20, 40))->setVisible(false);
+    add("clear.png", Rect(0, 0, 8, 8), false, Vec2(40, 20))->setOpacity(0);
+    return scene;
+}
+}  // namespace
+
+// The first frame of a scene (and the first into a renderer) tells the renderer, before drawing
+// it, of every picture it draws with the rows it draws, the largest first; later frames do not.
+TEST(ResTexture, AScenesFirstFrameTellsTheRendererOfEveryPictureItIsAboutToDraw) {
+    std::string dir = scratchDir("look-ahead");
+    for (auto [name, w, h] : {std::tuple{"big.png", 12, 20}, {"small.png", 8, 8}, {"hidden.png", 8, 8}, {"clear.png", 8, 8}}) {
+        PngShape shape{w, h};
+        writeText(dir + name, makePng(shape, randomRows(shape, {0, 4}, unsigned(w + h))));
+    }
+    ResourceRootGuard guard(dir);
+    TextureCache::instance().clear();
+    Director& director = Director::instance();
+    director.reset();
+    director.runWithScene(sceneOfParts());
+    director.mainLoopStep();   // no renderer: nothing drawn, nothing told
+    Lookout lookout;
+    director.setRenderer(&lookout);
+    director.mainLoopStep();
+    const std::vector<Lookout::Told> first = {{"big.png", 2, 15}, {"small.png", 0, 8}};
+    EXPECT_EQ(lookout.told, first);
+    director.runFrames(3);
+    EXPECT_EQ(lookout.told, first) << "only a scene's first frame";
+    Scene* next = Scene::create();
+    next->addChild(Sprite::createWithFrame(SpriteFrame::create(TextureCache::instance().get("small.png"), Rect(0, 2, 8, 3))));
+    director.replaceScene(next);
+    director.runFrames(2);
+    ASSERT_EQ(lookout.told.size(), 3u);
+    EXPECT_EQ(lookout.told.back(), (Lookout::Told{"small.png", 2, 5})) << "a new scene's first frame";
+
+    // A software renderer decodes them on worker threads before drawing: the same picture, and
+    // the same rows held, as decoding each when the frame meets it.
+    director.setRenderer(nullptr);
+    director.reset();
+    TextureCache::instance().clear();
+    std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(60, 60));
+    Scene* scene = sceneOfParts();
+    director.runWithScene(scene);
+    director.setRenderer(renderer.get());
+    director.mainLoopStep();
+    director.setRenderer(nullptr);
+    SDL_Surface* ahead = SDL_DuplicateSurface(renderer->surface());
+    Texture* big = TextureCache::instance().get("big.png");
+    EXPECT_TRUE(big->holdsRows(renderer->sdl(), 2, 15));
+    EXPECT_EQ(big->copyRows(), 13) << "no more rows than drawn";
+    EXPECT_FALSE(TextureCache::instance().get("hidden.png")->hasHandleFor(renderer->sdl())) << "not drawn, not decoded";
+    Texture::releaseAllHandles();
+    renderer->beginFrame(Color4(0, 0, 0, 255));
+    scene->visit(*renderer, Transform::identity());
+    renderer->endFrame();
+    EXPECT_EQ(difference(renderer->surface(), ahead), "");
+    EXPECT_EQ(big->copyTop(), 2);
+    EXPECT_EQ(big->copyRows(), 13);
+    SDL_FreeSurface(ahead);
+    director.reset();
+    Texture::releaseAllHandles();
+    TextureCache::instance().clear();
 }
