@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
-#include "engine/resources/FileUtil.h"
 
 static_assert(Texture::kRendererFormat == SDL_PIXELFORMAT_ARGB8888);
 
@@ -66,27 +68,30 @@ bool rgbaToArgb(void* pixels, int pitch, int width, int height) {
     return opaque;
 }
 
+bool decodePngFile(std::FILE* file, int width, int height, void* pixels, int pitch, std::string& error, int top,
+                   int rows);
+
 // Decodes the PNG file at `path`, which must be `width` x `height`, row by row into RGBA32 rows
 // `pitch` bytes apart at `pixels` (a surface's, or a renderer texture's, so the picture is never
-// held twice). False with `error` set when the file cannot be decoded to that picture.
-bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error,
-                    int top = 0, int rows = -1);
-
+// held twice); the file is read a chunk at a time as it is inflated, not held whole. With `rows`
+// >= 0 only the picture's rows [top, top + rows) are kept, from `pixels` on; the others pass
+// through a scratch row (and a picture that is not interlaced is read no further). False with
+// `error` set when the file cannot be decoded to that picture. Logs nothing and touches nothing
+// but its arguments, so it may run on any thread.
 bool decodePngInto(const std::string& path, int width, int height, void* pixels, int pitch, std::string& error,
                    int top = 0, int rows = -1) {
-    std::string data;
-    if (!FileUtil::instance().readFile(path, data)) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
         error = "cannot read the file";
         return false;
     }
-    return decodePngBytes(data, width, height, pixels, pitch, error, top, rows);
+    const bool decoded = decodePngFile(file, width, height, pixels, pitch, error, top, rows);
+    std::fclose(file);
+    return decoded;
 }
 
-// The same from the file's bytes; touches nothing but its arguments, so it may run on any thread.
-// With `rows` >= 0 only the picture's rows [top, top + rows) are kept, from `pixels` on; the
-// others pass through a scratch row (and a picture that is not interlaced is read no further).
-bool decodePngBytes(const std::string& data, int width, int height, void* pixels, int pitch, std::string& error,
-                    int top, int rows) {
+bool decodePngFile(std::FILE* file, int width, int height, void* pixels, int pitch, std::string& error, int top,
+                   int rows) {
     if (rows < 0) rows = height - top;
     spng_ctx* ctx = spng_ctx_new(0);
     if (!ctx) {
@@ -96,7 +101,7 @@ bool decodePngBytes(const std::string& data, int width, int height, void* pixels
     // The chunk checksums are not worked out again (a tenth of the time); the image data's own
     // checksum is still checked as it is inflated.
     int failed = spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
-    if (!failed) failed = spng_set_png_buffer(ctx, data.data(), data.size());
+    if (!failed) failed = spng_set_png_file(ctx, file);
     spng_ihdr header{};
     if (!failed) failed = spng_get_ihdr(ctx, &header);
     if (!failed && (int(header.width) != width || int(header.height) != height)) {
@@ -280,24 +285,78 @@ struct Texture::Decoding {
 };
 
 namespace {
+// Pictures are decoded on at most kDecodeWorkers threads at once, in the order asked for: enough
+// to decode a frame's pictures side by side, few enough that their threads' stacks and buffers
+// stay small (one thread a picture held a megabyte more at the peak of a dialog's first frame).
+// A worker ends once no picture waits.
+constexpr int kDecodeWorkers = 3;
+
+struct DecodeQueue {
+    std::mutex lock;
+    std::deque<std::packaged_task<std::string()>> waiting;   // guarded by lock
+    int workers = 0;                                          // guarded by lock
+};
+
+DecodeQueue& decodeQueue() {
+    static auto* queue = new DecodeQueue;   // never destroyed: workers may outlive main's statics
+    return *queue;
+}
+
+// The whole file at `path` (a path, not a resource name); false when it cannot be read. Logs
+// nothing and touches nothing shared, so it may run on any thread.
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+template <class Work>
+std::future<std::string> decodeOnWorker(Work work) {
+    std::packaged_task<std::string()> task(std::move(work));
+    std::future<std::string> done = task.get_future();
+    DecodeQueue& queue = decodeQueue();
+    std::lock_guard<std::mutex> hold(queue.lock);
+    queue.waiting.push_back(std::move(task));
+    if (queue.workers < kDecodeWorkers) {
+        ++queue.workers;
+        std::thread([&queue] {
+            for (;;) {
+                std::packaged_task<std::string()> next;
+                {
+                    std::lock_guard<std::mutex> hold(queue.lock);
+                    if (queue.waiting.empty()) {
+                        --queue.workers;
+                        return;
+                    }
+                    next = std::move(queue.waiting.front());
+                    queue.waiting.pop_front();
+                }
+                next();
+            }
+        }).detach();
+    }
+    return done;
+}
+
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 // A JPEG file's bytes decoded by the general loader, which must give a `width` x `height`
-// picture, into kRendererFormat rows `pitch` bytes apart at `pixels`: the same steps, and so the
-// same pixels, as surface() and uploadArgb on the main thread. Sets `opaque`; touches nothing
-// but its arguments, so it may run on any thread. False with `error` set on failure.
+// picture, converted straight into kRendererFormat rows `pitch` bytes apart at `pixels` (the
+// same pixels as the main thread's RGBA surface converted again: the loader's pictures have no
+// alpha, so every pixel takes 255). Sets `opaque`; touches nothing but its arguments, so it may run
+// on any thread. False with `error` set on failure.
 bool decodeJpegBytes(const std::string& data, int width, int height, void* pixels, int pitch, bool& opaque,
                      std::string& error) {
     SDL_RWops* bytes = SDL_RWFromConstMem(data.data(), int(data.size()));
     SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
-    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        loaded = converted;
-    }
     if (!loaded) {
         error = IMG_GetError();
         return false;
@@ -306,12 +365,20 @@ bool decodeJpegBytes(const std::string& data, int width, int height, void* pixel
     if (!ok) {
         error = "the picture is now " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ", not " +
                 std::to_string(width) + " x " + std::to_string(height);
-    } else if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, loaded->pixels, loaded->pitch,
+    } else if (SDL_ConvertPixels(width, height, loaded->format->format, loaded->pixels, loaded->pitch,
                                  Texture::kRendererFormat, pixels, pitch) != 0) {
         error = SDL_GetError();
         ok = false;
     } else {
-        opaque = everyPixelOpaque(loaded->pixels, loaded->pitch, width, height);
+        opaque = true;
+        for (int y = 0; y < height && opaque; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + std::size_t(y) * pitch);
+            for (int x = 0; x < width; ++x)
+                if ((row[x] >> 24) != 0xffu) {
+                    opaque = false;
+                    break;
+                }
+        }
     }
     SDL_FreeSurface(loaded);
     return ok;
@@ -334,9 +401,6 @@ bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
         top = std::min(top, copyTop_);
         bottom = std::max(bottom, copyTop_ + copyRows_);
     }
-    // The file is read here: the file layer belongs to the main thread.
-    std::string data;
-    if (!FileUtil::instance().readFile(path_, data)) return false;   // handleFor reports it
     releaseHandle();
     const int rows = bottom - top;
     SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, rows);
@@ -354,13 +418,16 @@ bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
     Decoding* into = job.get();
     const int width = width_, height = height_;
     const bool png = png_;
-    job->done = std::async(std::launch::async, [into, data = std::move(data), pixels, pitch, width, height, png, top, rows] {
+    // The file is read by the worker, as it decodes: the pictures waiting for a worker hold no bytes.
+    job->done = decodeOnWorker([into, path = path_, pixels, pitch, width, height, png, top, rows] {
         std::string error;
         if (!png) {
-            if (!decodeJpegBytes(data, width, height, pixels, pitch, into->opaque, error)) return error;
+            std::string bytes;
+            if (!readWholeFile(path, bytes)) return std::string("cannot read the file");
+            if (!decodeJpegBytes(bytes, width, height, pixels, pitch, into->opaque, error)) return error;
             return std::string();
         }
-        if (!decodePngBytes(data, width, height, pixels, pitch, error, top, rows))
+        if (!decodePngInto(path, width, height, pixels, pitch, error, top, rows))
             return error.empty() ? std::string("not decoded") : error;
         into->opaque = rgbaToArgb(pixels, pitch, width, rows);
         return std::string();
