@@ -28,6 +28,14 @@ bool BubbleSprite::initWithType(BubbleType type) {
     return init();
 }
 
+bool BubbleSprite::startAs(BubbleType type) {
+    indexRow = 0;
+    indexColumn = 0;
+    setFlipY(false);
+    setAdditive(false);
+    return initWithType(type);
+}
+
 bool BubbleSprite::init() {
     if (!Sprite::init()) return false;
     gameState_ = Session::sharedSession();

@@ -16,6 +16,10 @@ public:
 
     // Copies the metrics from the session, clears the search marks, applies the scale.
     bool init() override;
+    // Starts over as a new bubble of the kind: its frame, off the board, no marks, its scale,
+    // neither flipped nor additive (a display copy taken again from a pool; the node's own state
+    // is resetNode's). False when the kind's frame is not loaded.
+    bool startAs(BubbleType type);
     ~BubbleSprite() override;
 
     virtual BubbleType getBubbleType() const { return bubbleType; }

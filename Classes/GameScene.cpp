@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BubbleTypeUtil.h"
+#include "EffectPool.h"
 #include "GameAudioEngine.h"
 #include "GameCenterMarkLayer.h"
 #include "GameJumpLayer.h"
@@ -33,7 +34,6 @@ constexpr float kBurstInterval = 0.03f;    // one burst bubble every, seconds
 constexpr float kSpeedLockTime = 0.5f;     // a burst's push on the board lasts, seconds
 constexpr int kMinGroup = 3;
 constexpr int kBigBurstFrom = 12;          // from the 14th burst bubble on (counter > 12)
-constexpr float kScoreAwayTime = 0.7f;
 constexpr float kGoldFlightTime = 0.9f;    // seconds
 constexpr int kGoldPerBubble = 10;
 constexpr float kDropJumpTime = 0.3f;      // seconds
@@ -52,6 +52,7 @@ GameScene* GameScene::create() { return initAndAutorelease(new GameScene()); }
 
 bool GameScene::init() {
     if (!BaseScene::init()) return false;
+    effects_ = std::make_unique<EffectPool>();
     initMapData();
     initProperties();
     initFlowProperties();
@@ -466,7 +467,7 @@ void GameScene::lastDelLinkBubs() {
     LayerPlacer place(board->getMarkLayer());
     for (BubbleSprite* b : burstQueue_) {
         Vec2 at = place.onLayer(place.world(b));
-        if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
+        if (BubbleSprite* copy = effects_->burstCopy(b->bubbleType, at)) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
         }
@@ -495,7 +496,7 @@ void GameScene::seqDelSchedule(float) {
     TweenUtil::linkEffect(centerMarkLayer_, burstPoint_, burstCounter_);
     if (comboCount_ > 1) {
         int award = updateScore(comboCount_, ScoreCombo);
-        TweenUtil::scoreAway(centerMarkLayer_, award, kScoreAwayTime, burstPoint_);
+        effects_->scoreAway(centerMarkLayer_, award, burstPoint_);
     }
     burstCounter_ = 0;
     burstSize_ = 0;
@@ -511,14 +512,13 @@ void GameScene::delUnLinkBubs() {
     for (BubbleSprite* b : loose) {
         const Vec2 world = place.world(b);
         Vec2 at = place.onLayer(world);
-        if (BubbleSprite* copy = BubbleSprite::create(b->bubbleType, int(at.x), int(at.y))) {
+        if (BubbleSprite* copy = effects_->dropCopy(b->bubbleType, at)) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
         }
         removeTargetBubbleAt(b, ScoreDrop, counter, world);
     }
-    for (BubbleSprite* copy : copies)
-        TweenUtil::toJumpFadeOut(copy, kDropJumpTime, copy->position(), kDropJumpHeight, 1);
+    for (BubbleSprite* copy : copies) effects_->dropJump(copy, kDropJumpTime, kDropJumpHeight);
 }
 
 void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter, bool) {
@@ -529,7 +529,7 @@ void GameScene::removeTargetBubbleAt(BubbleSprite* b, ScoreType type, int& count
     switch (b->bubbleType) {
         case BubbleGold:
             audio()->soundBubSpeGold();
-            TweenUtil::particleEffect(centerMarkLayer_, at);
+            effects_->particleEffect(centerMarkLayer_, at);
             TweenUtil::collGoldEff(centerMarkLayer_, at, getGoldIconPostion(), kGoldFlightTime,
                                    makeCallback(this, &GameScene::goldEffectCallBack));
             break;
@@ -539,13 +539,13 @@ void GameScene::removeTargetBubbleAt(BubbleSprite* b, ScoreType type, int& count
             break;
         case BubbleWater:
             audio()->soundBubEmpty();
-            TweenUtil::particleEffect(centerMarkLayer_, at);
+            effects_->particleEffect(centerMarkLayer_, at);
             break;
         default: {
             counter += 1;
             int award = updateScore(counter, type);
-            TweenUtil::scoreAway(centerMarkLayer_, award, kScoreAwayTime, at);
-            TweenUtil::particleEffect(centerMarkLayer_, at);
+            effects_->scoreAway(centerMarkLayer_, award, at);
+            effects_->particleEffect(centerMarkLayer_, at);
             break;
         }
     }

@@ -3,12 +3,14 @@
 // that follows it (landing, bursts, drops, scoring, combos); the level's flow, the supply of
 // shooter bubbles and the special kinds' rules live beside them in their own functions.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "BaseScene.h"
 #include "EventHandlerHelper.h"
 #include "BubbleSprite.h"
+#include "EffectPool.h"
 #include "LeveMapData.h"
 #include "Postion.h"
 #include "RateGenerator.h"
@@ -350,6 +352,7 @@ protected:
     // The turn after a landing.
     BubbleSprite* lastLandedBubble_ = nullptr;
     std::vector<BubbleSprite*> burstQueue_;  // display copies once the group is off the board
+    std::unique_ptr<EffectPool> effects_;     // the bursts' and drops' copies, scores, particles
     int burstCounter_ = 0;
     int burstSize_ = 0;
     Vec2 burstPoint_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -105,7 +106,8 @@ void NumberLabelSprite::updateLabelDisplay() {
     }
 
     // Most significant first, each tagged with its place (0 = units).
-    std::vector<Sprite*> sprites;
+    Sprite* sprites[12];
+    int shown = 0;
     float total = 0;
     for (int place = count; place-- > 0;) {
         const std::string& frameName = (*digitNames)[std::size_t(digits[place])];
@@ -124,13 +126,13 @@ void NumberLabelSprite::updateLabelDisplay() {
             digitSprites.push_back(digit);
         }
         digit->setVisible(false);
-        sprites.push_back(digit);
+        sprites[shown++] = digit;
         total += digit->contentSize().width - static_cast<float>(digitSpacing);
     }
 
     Size background = contentSize();
     float x = (background.width - total) / 2;
-    for (Sprite* digit : sprites) {
+    for (Sprite* digit : std::span<Sprite*>(sprites, std::size_t(shown))) {
         float advance = digit->contentSize().width - static_cast<float>(digitSpacing);
         digit->setPosition(x + advance / 2, background.height / 2);
         digit->setVisible(true);

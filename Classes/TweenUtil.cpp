@@ -98,10 +98,13 @@ float TweenUtil::random01() {
 
 // ---- wrappers ---------------------------------------------------------------------------
 
-void TweenUtil::runActionRemove(Node* node, float delay) {
-    if (!node) return;
+Action* TweenUtil::removeAfter(float delay) {
     if (delay < 0) delay = 1.0f;
-    node->runAction(Sequence::create({Delay::create(delay), CallBack::create(removeSelf())}));
+    return Sequence::create({Delay::create(delay), CallBack::create(removeSelf())});
+}
+
+void TweenUtil::runActionRemove(Node* node, float delay) {
+    if (node) node->runAction(removeAfter(delay));
 }
 
 void TweenUtil::toScale(Node* node, float d, float s) {
@@ -130,6 +133,11 @@ void TweenUtil::toJumpFadeOut(Node* node, float d, Vec2 point, float height, int
     if (!node) return;
     node->runAction(Parallel::create({JumpTo::create(d, point, height, jumps), FadeOut::create(d)}));
     runActionRemove(node, kEffectLifetime);
+}
+
+IntervalAction* TweenUtil::jumpInPlaceFadeOut(float d, float height, int jumps) {
+    // A jump to where the node stands is a jump by nothing.
+    return Parallel::create({JumpBy::create(d, {0, 0}, height, jumps), FadeOut::create(d)});
 }
 
 void TweenUtil::toMove(Node* node, float d, Vec2 point) {
@@ -226,14 +234,18 @@ void TweenUtil::Shake(Node* node, float d, float strength) {
 
 // ---- effects ----------------------------------------------------------------------------
 
-void TweenUtil::particleEffect(Node* layer, Vec2 point) {
-    if (!layer || point.y > 800) return;   // bubbles above the screen make no particles
-    ParticleSystem* particles = ParticleSystem::create("res/animis/bubbledel.plist");
-    if (!particles) return;
+bool TweenUtil::makesParticles(Vec2 point) { return point.y <= 800; }   // not above the screen
+
+void TweenUtil::startParticles(Node* layer, ParticleSystem* particles, Vec2 point) {
     particles->setPosition(point);
     particles->setDuration(0.5f);
     particles->setAutoRemoveOnFinish(true);
     layer->addChild(particles, 0, 1);
+}
+
+void TweenUtil::particleEffect(Node* layer, Vec2 point) {
+    if (!layer || !makesParticles(point)) return;
+    if (ParticleSystem* particles = ParticleSystem::create(kBurstParticles)) startParticles(layer, particles, point);
 }
 
 bool TweenUtil::scoreAwayPosition(Vec2 p, Vec2& shownAt) {
@@ -291,12 +303,15 @@ bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) {
     return false;
 }
 
-void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
-    Vec2 at;
-    if (!layer || !scoreAwayPosition(point, at)) return;
-    NumberLabelSprite* label =
-        NumberLabelSprite::create(StaticData::sharedStaticData()->stringFromKey("ct"), "ss_%d.png", score, 0);
-    if (!label) return;
+NumberLabelSprite* TweenUtil::makeScoreLabel(int score) {
+    return NumberLabelSprite::create(StaticData::sharedStaticData()->stringFromKey("ct"), "ss_%d.png", score, 0);
+}
+
+IntervalAction* TweenUtil::scoreRise() {
+    return Sequence::create({::MoveBy::create(0.3f, {-2, 2}), ::MoveBy::create(0.3f, {2, 2}), FadeOut::create(0.2f)});
+}
+
+bool TweenUtil::showScore(Node* layer, NumberLabelSprite* label, Vec2 at, Action* rise, Action* removal) {
     const Rect digits = label->digitsBox();
     const Size size = label->contentSize();
     // The box the digits cover while the label rises (4 units), in the layer's space.
@@ -305,12 +320,18 @@ void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
     // A big drop scores more bubbles than there is room for: those without a free place are
     // counted on the display only.
     Vec2 shift;
-    if (!clearOfShownScores(box, shift)) return;
+    if (!clearOfShownScores(box, shift)) return false;
     label->setPosition(at + shift);
     layer->addChild(label);
-    label->runAction(Sequence::create(
-        {::MoveBy::create(0.3f, {-2, 2}), ::MoveBy::create(0.3f, {2, 2}), FadeOut::create(0.2f)}));
-    runActionRemove(label, kEffectLifetime);
+    label->runAction(rise ? rise : scoreRise());
+    label->runAction(removal ? removal : removeAfter(kEffectLifetime));
+    return true;
+}
+
+void TweenUtil::scoreAway(Node* layer, int score, float, Vec2 point) {
+    Vec2 at;
+    if (!layer || !scoreAwayPosition(point, at)) return;
+    if (NumberLabelSprite* label = makeScoreLabel(score)) showScore(layer, label, at, nullptr, nullptr);
 }
 
 void TweenUtil::collGoldEff(Node* layer, Vec2 from, Vec2 to, float d, Callback<> callback) {

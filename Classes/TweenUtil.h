@@ -9,8 +9,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+class Action;
 class BubbleSprite;
+class IntervalAction;
 class Node;
+class NumberLabelSprite;
+class ParticleSystem;
 
 class TweenUtil : public Ref {
 public:
@@ -93,6 +97,25 @@ public:
     static bool clearOfShownScores(Rect box, Vec2& shift);
     // Forgets every floating score counted as showing (a new level scene, a test's fresh layer).
     static void forgetShownScores();
+
+    // ---- the pieces of the burst effects (EffectPool runs them on nodes it reuses) ----
+    static constexpr const char* kBurstParticles = "res/animis/bubbledel.plist";
+    // Gone from its parent after `delay` seconds (runActionRemove's action).
+    static Action* removeAfter(float delay);
+    // A floating score's rise and fade.
+    static IntervalAction* scoreRise();
+    // toJumpFadeOut's motion for a node that jumps where it stands.
+    static IntervalAction* jumpInPlaceFadeOut(float d, float height, int jumps);
+    // A floating score's label for the score; null when its pictures are not loaded.
+    static NumberLabelSprite* makeScoreLabel(int score);
+    // scoreAway's label shown at `at` (where scoreAwayPosition put it): moved clear of the
+    // scores showing, added to the layer, rising with `rise` and gone with `removal` (both made
+    // when null). False, and nothing added, when there is no free place.
+    static bool showScore(Node* layer, NumberLabelSprite* label, Vec2 at, Action* rise, Action* removal);
+    // Whether a burst at the point makes particles.
+    static bool makesParticles(Vec2 point);
+    // particleEffect's emitter started at the point and added to the layer.
+    static void startParticles(Node* layer, ParticleSystem* particles, Vec2 point);
 
 private:
     TweenUtil() = default;

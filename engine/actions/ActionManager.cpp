@@ -5,7 +5,14 @@
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
 
-ActionManager::~ActionManager() { removeAll(); }
+namespace {
+constexpr std::size_t kSpareLimit = 256;   // entries kept for reuse at most
+}
+
+ActionManager::~ActionManager() {
+    removeAll();
+    for (Entry* e : spareEntries_) delete e;
+}
 
 ActionManager::Entry* ActionManager::find(Node* target) const {
     auto it = byTarget_.find(target);
@@ -22,10 +29,23 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
                                  entry->actions.end());
         } else {
-            entry = new Entry;
+            if (spareEntries_.empty()) {
+                entry = new Entry;
+            } else {
+                entry = spareEntries_.back();
+                spareEntries_.pop_back();
+            }
             entry->target = target;
             entries_.push_back(entry);
-            byTarget_[target] = entry;
+            if (spareKeys_.empty()) {
+                byTarget_[target] = entry;
+            } else {
+                auto key = std::move(spareKeys_.back());
+                spareKeys_.pop_back();
+                key.key() = target;
+                key.mapped() = entry;
+                byTarget_.insert(std::move(key));
+            }
         }
         entry->paused = paused;
         target->retain();
@@ -152,8 +172,18 @@ void ActionManager::compact() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];
         if (e->dead) {
-            byTarget_.erase(e->target);
-            delete e;
+            auto key = byTarget_.extract(e->target);
+            if (spareEntries_.size() < kSpareLimit) {
+                if (key) spareKeys_.push_back(std::move(key));
+                e->target = nullptr;
+                e->actions.clear();   // keeps its room
+                e->paused = false;
+                e->dead = false;
+                e->live = 0;
+                spareEntries_.push_back(e);
+            } else {
+                delete e;
+            }
             continue;
         }
         auto& a = e->actions;

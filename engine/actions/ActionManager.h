@@ -40,6 +40,10 @@ private:
 
     std::vector<Entry*> entries_;
     std::unordered_map<Node*, Entry*> byTarget_;
+    // Entries and map nodes of targets whose actions are over, kept for the next targets:
+    // effects start actions on new nodes many times a second.
+    std::vector<Entry*> spareEntries_;
+    std::vector<std::unordered_map<Node*, Entry*>::node_type> spareKeys_;
     bool needsCompact_ = false;  // something was removed since the last compaction
     int busy_ = 0;  // >0 while iterating: removals only mark, compaction waits
 };

@@ -2,6 +2,7 @@
 // Reference counting. A new object holds one reference owned by whoever made it; `create`
 // functions hand that reference to the autorelease pool, which drops it at the end of the frame.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class Ref {
@@ -56,3 +57,33 @@ void assignRetained(T*& slot, T* value) {
     if (slot) slot->release();
     slot = value;
 }
+
+// One reference to a Ref held for as long as the holder lives (moved, never copied).
+template <class T>
+class Retained {
+public:
+    Retained() = default;
+    explicit Retained(T* object) : object_(object) {
+        if (object_) object_->retain();
+    }
+    Retained(Retained&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    Retained& operator=(Retained&& other) noexcept {
+        if (this != &other) {
+            if (object_) object_->release();
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    Retained(const Retained&) = delete;
+    Retained& operator=(const Retained&) = delete;
+    ~Retained() {
+        if (object_) object_->release();
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    T* object_ = nullptr;
+};

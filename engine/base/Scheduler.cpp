@@ -13,7 +13,7 @@ void Scheduler::scheduleUpdate(Ref* target, Callback<float> update, int priority
         if (!e.dead && e.target == target) return;
     }
     UpdateEntry entry{target, update, priority, nextOrder_++, paused, false};
-    ++targets_[target];
+    countEntry(target);
     // Keep sorted by (priority, order); new entries go after all of equal priority.
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                 [](int p, const UpdateEntry& e) { return p < e.priority; });
@@ -21,6 +21,7 @@ void Scheduler::scheduleUpdate(Ref* target, Callback<float> update, int priority
         // Inserting while iterating would shift indices; append and sort after the tick.
         updates_.push_back(entry);
         dirty_ = true;
+        unsorted_ = true;
     } else {
         updates_.insert(pos, entry);
     }
@@ -54,8 +55,30 @@ const Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key
     return const_cast<Scheduler*>(this)->findTimer(target, key);
 }
 
+void Scheduler::countEntry(Ref* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        ++it->second;
+    } else if (spareTargets_.empty()) {
+        targets_.emplace(target, 1u);
+    } else {
+        auto key = std::move(spareTargets_.back());
+        spareTargets_.pop_back();
+        key.key() = target;
+        key.mapped() = 1;
+        targets_.insert(std::move(key));
+    }
+}
+
+void Scheduler::forgetEntry(Ref* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || --it->second > 0) return;
+    auto key = targets_.extract(it);
+    if (spareTargets_.size() < 256) spareTargets_.push_back(std::move(key));
+}
+
 void Scheduler::addTimer(Timer timer) {
-    ++targets_[timer.target];
+    countEntry(timer.target);
     timers_.push_back(std::move(timer));
 }
 
@@ -225,19 +248,20 @@ void Scheduler::tick(float dt) {
 void Scheduler::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    auto forget = [this](Ref* target) {
-        auto it = targets_.find(target);
-        if (it != targets_.end() && --it->second == 0) targets_.erase(it);
-    };
+    auto forget = [this](Ref* target) { forgetEntry(target); };
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
                                   [&](const UpdateEntry& e) {
                                       if (e.dead) forget(e.target);
                                       return e.dead;
                                   }),
                    updates_.end());
-    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-    });
+    // Removal keeps the order; only updates appended while ticking need sorting in.
+    if (unsorted_) {
+        unsorted_ = false;
+        std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+        });
+    }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                  [&](const Timer& t) {
                                      if (t.dead) forget(t.target);

@@ -85,9 +85,15 @@ private:
     void compact();
 
     bool hasEntries(Ref* target) const { return targets_.find(target) != targets_.end(); }
+    void countEntry(Ref* target);    // one entry more for the target
+    void forgetEntry(Ref* target);   // one entry less
 
     std::vector<UpdateEntry> updates_;
     std::unordered_map<Ref*, unsigned> targets_;  // entries (live or not yet compacted) per target
+    // Map nodes of targets gone, kept for the next ones (effects schedule new nodes many times
+    // a second).
+    std::vector<std::unordered_map<Ref*, unsigned>::node_type> spareTargets_;
+    bool unsorted_ = false;  // updates appended while ticking, to be sorted in
     std::vector<Timer> timers_;
     std::uint64_t nextOrder_ = 0;
     bool ticking_ = false;

@@ -159,27 +159,46 @@ Rect Node::boundingBox() const { return localTransform().applyRect(Rect({0, 0}, 
 Rect Node::worldBoundingBox() const { return worldTransform().applyRect(Rect({0, 0}, contentSize_)); }
 
 // ---- life cycle ----
+namespace {
+// The children as they are now, for a walk during which a child may add or remove siblings; a
+// few are copied onto the stack (effects enter and leave with a handful many times a second).
+class ChildrenNow {
+public:
+    explicit ChildrenNow(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ <= kInline) {
+            std::copy(children.begin(), children.end(), inline_);
+        } else {
+            heap_ = children;
+        }
+    }
+    Node* const* begin() const { return size_ <= kInline ? inline_ : heap_.data(); }
+    Node* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    std::size_t size_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+};
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
     if (!paused_) {
         scheduler().resumeTarget(this);
         actions().resumeTarget(this);
     }
-    // Copy: an onEnter may add or remove siblings.
-    std::vector<Node*> kids = children_;
-    for (Node* child : kids)
+    for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onEnterFinished() {
-    std::vector<Node*> kids = children_;
-    for (Node* child : kids)
+    for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this) child->onEnterFinished();
 }
 
 void Node::onExitStarting() {
-    std::vector<Node*> kids = children_;
-    for (Node* child : kids)
+    for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this) child->onExitStarting();
 }
 
@@ -187,8 +206,7 @@ void Node::onExit() {
     running_ = false;
     scheduler().pauseTarget(this);
     actions().pauseTarget(this);
-    std::vector<Node*> kids = children_;
-    for (Node* child : kids)
+    for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this && child->running_) child->onExit();
 }
 

@@ -113,6 +113,11 @@ void ParticleSystem::resetSystem() {
     active_ = true;
 }
 
+void ParticleSystem::restart() {
+    resetSystem();
+    random_.seed(kFirstSeed);
+}
+
 void ParticleSystem::onEnter() {
     Node::onEnter();
     scheduleUpdate();

@@ -63,6 +63,10 @@ public:
     void stopSystem();
     // Starts over: no particles, emitting again from time 0.
     void resetSystem();
+    // Starts over as a new emitter of the same settings would: resetSystem, and the random
+    // numbers from their first seed again, so it draws the same particles (a reused emitter).
+    void restart();
+    static constexpr std::uint32_t kFirstSeed = 12345;
 
     struct Particle {
         Vec2 position, velocity;    // units, units per second (emitter space)
@@ -90,7 +94,7 @@ protected:
     float emitCarry_ = 0;          // fraction of a particle owed from earlier frames
     bool active_ = true;
     bool autoRemove_ = false;
-    std::minstd_rand random_{12345};
+    std::minstd_rand random_{kFirstSeed};
 };
 
 // Falling snow over the whole screen width: a wide emitter line at its position with white,

@@ -1,0 +1,57 @@
+#pragma once
+// The level screen's effects for every bubble that bursts or drops, made from nodes kept for
+// reuse: the display copies of the board's bubbles, the floating scores and the burst particles.
+// Each looks and moves exactly as TweenUtil's effect of the same name makes it; only its nodes
+// and their actions are not made anew every time (a burst of 30 and a drop of 10 made some 650
+// allocations). A node comes back as it was made: resetNode, then what its kind sets.
+#include "BubbleType.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/NodePool.h"
+
+class Action;
+class BubbleSprite;
+class NumberLabelSprite;
+class ParticleSystem;
+
+class EffectPool {
+public:
+    // Nodes kept of each kind at most; beyond, effects make theirs as TweenUtil does.
+    static constexpr std::size_t kLimit = 256;
+
+    EffectPool();
+    ~EffectPool();
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
+
+    // A display copy of a bursting board bubble of the kind at `at` (whole units, as
+    // BubbleSprite::create places it), on no layer yet; null when the kind's frame is not loaded.
+    BubbleSprite* burstCopy(BubbleType type, Vec2 at);
+    // The same for a dropping bubble (its copies live longer: they are kept apart).
+    BubbleSprite* dropCopy(BubbleType type, Vec2 at);
+    // TweenUtil::toJumpFadeOut of a drop copy to its own position: it jumps where it stands,
+    // fading out in d seconds, and is gone after TweenUtil::kEffectLifetime.
+    void dropJump(BubbleSprite* copy, float d, float height);
+    // TweenUtil::scoreAway.
+    void scoreAway(Node* layer, int score, Vec2 point);
+    // TweenUtil::particleEffect.
+    void particleEffect(Node* layer, Vec2 point);
+
+    // Nodes made so far of each kind (tests).
+    std::size_t copies() const { return burstCopies_.size() + dropCopies_.size(); }
+    std::size_t labels() const { return labels_.size(); }
+    std::size_t emitters() const { return particles_.size(); }
+
+private:
+    // The two actions an effect node runs, and what they were made for.
+    struct Moves {
+        Retained<Action> motion, removal;
+        float duration = 0, height = 0;
+    };
+    using Copies = NodePool<BubbleSprite, Moves>;
+    static BubbleSprite* copyFrom(Copies& pool, BubbleType type, Vec2 at);
+    Copies burstCopies_;
+    Copies dropCopies_;
+    NodePool<NumberLabelSprite, Moves> labels_;
+    NodePool<ParticleSystem> particles_;
+};
