@@ -1,0 +1,165 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BubbleSprite.h"
+#include "EffectPool.h"
+#include "NumberLabelSprite.h"
+#include "TweenFixture.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace {
+
+// A w x h picture with a pattern in every pixel (colour and alpha), so that a picture drawn a
+// fraction of a unit off, in another colour or opacity gives other pixels.
+SDL_Surface* patterned(int w, int h, int seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint8 px[4] = {Uint8(x * 7 + seed), Uint8(y * 11 + seed * 3), Uint8(x * y + seed), Uint8(128 + (x + y) % 128)};
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, px, 4);
+        }
+    return s;
+}
+
+void addPatternedFrame(const std::string& name, int w, int h, int seed) {
+    Texture* texture = TextureCache::instance().add("patterned:" + name, patterned(w, h, seed));
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, float(w), float(h)), false, {}, Size(float(w), float(h)));
+    frame->setName(name);
+    SpriteFrameCache::instance().addFrame(name, frame);
+}
+
+class EffectPoolTest : public TweenTest {
+protected:
+    void SetUp() override {
+        TweenTest::SetUp();
+        TextureCache::instance().add("test/ct.png", patterned(120, 40, 1));
+        for (int d = 0; d <= 9; ++d) addPatternedFrame("ss_" + std::to_string(d) + ".png", 16, 24, 10 + d);
+        addPatternedFrame("3.png", 52, 52, 30);
+        addPatternedFrame("4.png", 52, 52, 40);
+        renderer.reset(SdlRenderer::createSoftware(480, 800));
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        renderer.reset();
+        TweenTest::TearDown();
+    }
+
+    // A landing's effects, as the level screen makes them: two floating scores, two particle
+    // bursts, a drop copy jumping and fading, a burst copy waiting for its turn.
+    static void landing(EffectPool& pool, Node* on) {
+        TweenUtil::forgetShownScores();
+        pool.scoreAway(on, 120, {100.5f, 300.25f});
+        pool.scoreAway(on, 3400, {300, 500});
+        pool.particleEffect(on, {200, 400});
+        pool.particleEffect(on, {250.5f, 420});
+        BubbleSprite* drop = pool.dropCopy(BubbleType(3), {150.7f, 610.2f});
+        ASSERT_NE(drop, nullptr);
+        on->addChild(drop);
+        pool.dropJump(drop, 0.3f, 20);
+        BubbleSprite* burst = pool.burstCopy(BubbleType(4), {220, 330});
+        ASSERT_NE(burst, nullptr);
+        on->addChild(burst);
+    }
+
+    // The layer drawn alone into the 480 x 800 picture: its pixels.
+    std::vector<Uint8> drawn(Node* what) {
+        renderer->beginFrame(Color4(0, 0, 0, 255));
+        what->visit(*renderer, Transform::identity());
+        renderer->endFrame();
+        SDL_Surface* s = renderer->surface();
+        std::vector<Uint8> pixels;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            pixels.insert(pixels.end(), row, row + s->w * 4);
+        }
+        return pixels;
+    }
+
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+// The second landing's effects come from the nodes of the first (left dirty on purpose in
+// between) and draw exactly what a landing with new nodes draws, at every moment shown.
+TEST_F(EffectPoolTest, ReusedEffectNodesDrawWhatNewOnesDraw) {
+    const int moments[] = {1, 9, 20};   // frames after the landing: rising, mid-jump, fading
+    std::vector<std::vector<Uint8>> fresh;
+    {
+        EffectPool pool;
+        Layer* first = Layer::create();
+        scene->addChild(first);
+        landing(pool, first);
+        int at = 0;
+        for (int m : moments) {
+            frames(m - at);
+            at = m;
+            fresh.push_back(drawn(first));
+        }
+        first->removeFromParent();
+    }
+
+    EffectPool pool;
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    landing(pool, layer);
+    std::vector<Node*> used(layer->children().begin(), layer->children().end());
+    ASSERT_EQ(used.size(), 6u);
+    const std::size_t labels = pool.labels(), emitters = pool.emitters(), copies = pool.copies();
+    // The turn plays out: the burst copy leaves as its bubble bursts, the rest goes by itself.
+    layer->children().back()->removeFromParent();
+    frames(6 * 60);
+    ASSERT_EQ(layer->childCount(), 0u);
+    // Left as no new node is: moved, turned, scaled, tinted, faded, hidden, tagged, renamed,
+    // flipped, showing another value, holding particles of another draw.
+    for (Node* n : used) {
+        n->setPosition(7, 9);
+        n->setRotation(33);
+        n->setScale(2.5f);
+        n->setSkewX(4);
+        n->setColor({255, 0, 0});
+        n->setOpacity(9);
+        n->setVisible(false);
+        n->setTag(99);
+        n->setName("used");
+        if (auto* label = dynamic_cast<NumberLabelSprite*>(n)) label->setValue(7);
+        if (auto* bubble = dynamic_cast<BubbleSprite*>(n)) bubble->setFlipX(true);
+        if (auto* particles = dynamic_cast<ParticleSystem*>(n)) {
+            particles->resetSystem();
+            particles->update(0.2f);
+            ASSERT_GT(particles->particleCount(), 0u);
+        }
+    }
+
+    landing(pool, layer);
+    EXPECT_EQ(pool.labels(), labels) << "the labels were reused";
+    EXPECT_EQ(pool.emitters(), emitters) << "the emitters were reused";
+    EXPECT_EQ(pool.copies(), copies) << "the copies were reused";
+    for (Node* n : layer->children())
+        EXPECT_NE(std::find(used.begin(), used.end(), n), used.end()) << "a node of the first landing";
+    int at = 0;
+    for (std::size_t i = 0; i < std::size(moments); ++i) {
+        frames(moments[i] - at);
+        at = moments[i];
+        SCOPED_TRACE(testing::Message() << moments[i] << " frames after the landing");
+        EXPECT_TRUE(drawn(layer) == fresh[i]) << "the same pixels as new nodes";
+    }
+}
+
+// Effects still showing keep their nodes: a second landing at once gets nodes of its own.
+TEST_F(EffectPoolTest, EffectsStillShowingAreNotTakenFromUnderThem) {
+    EffectPool pool;
+    landing(pool, layer);
+    frames(3);
+    landing(pool, layer);
+    EXPECT_EQ(layer->childCount(), 12u);
+    EXPECT_EQ(pool.labels(), 4u);
+    EXPECT_EQ(pool.emitters(), 4u);
+    EXPECT_EQ(pool.copies(), 4u);
+}
+
+}  // namespace
