@@ -48,16 +48,8 @@ public:
         Transform world;
         Color4 colour;
     };
-    explicit RecordingRenderer(SDL_Surface* surface)
-        : SdlRenderer(SDL_CreateSoftwareRenderer(surface)), surface_(surface) {
-        setPresents(false);
-    }
-    ~RecordingRenderer() override {
-        SDL_Renderer* sdlRenderer = sdl();
-        Texture::releaseAllHandles();
-        SDL_DestroyRenderer(sdlRenderer);
-        SDL_FreeSurface(surface_);
-    }
+    // Draws into `surface` (and owns it) as the player's software renderer does.
+    explicit RecordingRenderer(SDL_Surface* surface) : SdlRenderer(SDL_CreateSoftwareRenderer(surface), surface) {}
     void drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world,
                      const Rect& local, const Color4& tint) override {
         if (recording) calls.push_back({Call::Picture, &texture, source, local, {}, rotated, additive(), world, tint});
@@ -77,9 +69,6 @@ public:
     }
     bool recording = false;
     std::vector<Call> calls;
-
-private:
-    SDL_Surface* surface_;
 };
 
 // The recorded calls as plain SDL calls on a renderer of its own: copies for upright pictures,

@@ -10,6 +10,7 @@
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/DrawnPictures.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TintedBlend.h"
 
 namespace {
 // Where the alpha byte sits in a 32-bit pixel of `format` (the byte no channel uses when it has
@@ -359,6 +360,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
                 src = SDL_Rect{0, 0, at.w, at.h};
             }
         }
+        if (flip == SDL_FLIP_NONE && !covers && blendTinted(drawn, src, at, tint)) {
+            ++stats_.copies;
+            ++stats_.ownBlends;
+            return;
+        }
         SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(drawn, tint.a);
         SDL_SetTextureBlendMode(drawn, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
@@ -408,6 +414,40 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     queueQuad(handle, corners, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
+// A translucent or tinted copy at its own size straight into the software surface's pixels,
+// with SDL's own sums for it (TintedBlend.h) and clipped as SDL clips a copy. False, with
+// nothing drawn, where SDL would take another route (an untinted or additive copy) or the
+// picture's pixels cannot be read (only a software renderer's streaming copies can).
+bool SdlRenderer::blendTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint) {
+    if (!surface_ || additive_ || (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) return false;
+    const Uint32 target = surface_->format->format;
+    if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
+    if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > w || source.y + source.h > h) return false;
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    SDL_Rect area, shown;
+    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area) || !SDL_IntersectRect(&at, &area, &shown))
+        return true;   // nothing of it shows
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* from = static_cast<const Uint8*>(pixels) + long(source.y + shown.y - at.y) * pitch +
+                       long(source.x + shown.x - at.x) * 4;
+    auto* to = static_cast<Uint8*>(surface_->pixels) + long(shown.y) * surface_->pitch + long(shown.x) * 4;
+    blendTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                    surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
+                    target == SDL_PIXELFORMAT_ARGB8888);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width,
                                     int height) {
     SDL_ScaleMode mode;
@@ -445,21 +485,30 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
         oldest->texture = nullptr;
         stretchedPixels_ -= long(oldest->width) * oldest->height;
     }
-    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!made) return nullptr;
     // What SDL does for a stretched draw: the source stretched alone into a picture of the
-    // drawn size, which is then drawn with the draw's tint and blending.
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
-    SDL_SetTextureColorMod(handle, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle, 255);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
-    const SDL_Rect whole{0, 0, width, height};
-    bool ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, handle, &source, &whole) == 0;
-    SDL_RenderFlush(renderer_);
-    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
-    applyClip();
+    // drawn size, which is then drawn with the draw's tint and blending. It is stretched into a
+    // scratch target and kept as a streaming texture, whose pixels a tinted copy can read.
+    SDL_Texture* scratch = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* kept = nullptr;
+    int pitch = 0;
+    bool ok = scratch && made && SDL_LockTexture(made, nullptr, &kept, &pitch) == 0;
+    if (ok) {
+        SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, width, height};
+        ok = SDL_SetRenderTarget(renderer_, scratch) == 0 && SDL_RenderCopy(renderer_, handle, &source, &whole) == 0 &&
+             SDL_RenderReadPixels(renderer_, &whole, format, kept, pitch) == 0;
+        SDL_RenderFlush(renderer_);
+        ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+        SDL_UnlockTexture(made);
+        applyClip();
+    }
+    if (scratch) SDL_DestroyTexture(scratch);
     if (!ok) {
-        SDL_DestroyTexture(made);
+        if (made) SDL_DestroyTexture(made);
         return nullptr;
     }
     seen->texture = made;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -471,4 +472,88 @@ TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
     ours.reset();
     TextureCache::instance().remove("test:ramp");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+namespace {
+// Every 32 bits of two pictures of one format alike, the alpha or spare byte too.
+::testing::AssertionResult sameBits(SDL_Surface* a, SDL_Surface* b) {
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
+            const Uint32 q = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+            if (p != q && differing++ == 0) firstX = x, firstY = y;
+        }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << firstX << "," << firstY;
+}
+}  // namespace
+
+// Translucent and tinted copies at their own size are blended by the renderer itself, with the
+// pixels SDL draws for them into the same target, every bit: every source alpha over an uneven
+// background, tints of alpha and colour, copies partly outside the output, clipped, and narrow
+// ones (a width that is no multiple of four).
+TEST(WindowDrawing, TintedCopiesAreSdlsOwnPixels) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 64 * 64; ++i) {
+        Uint8* p = static_cast<Uint8*>(source->pixels) + (i / 64) * source->pitch + (i % 64) * 4;
+        p[0] = Uint8(i * 37 >> 4), p[1] = Uint8(255 - (i >> 4)), p[2] = Uint8(i * 11), p[3] = Uint8(i);   // alpha 0-255 a row of four
+    }
+    // Half the rows fully clear, as the middle of an overlay is.
+    for (int y = 40; y < 48; ++y) SDL_memset(static_cast<Uint8*>(source->pixels) + y * source->pitch, 0, 64 * 4);
+    Texture* picture = TextureCache::instance().add("test:alpha-ramp", source);
+    ASSERT_NE(picture, nullptr);
+    struct Copy {
+        SDL_Rect dest, part;
+        Color4 tint;
+        SDL_Rect clip;   // w == 0: none
+    } copies[] = {
+        {{5, 3, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 128), {}},
+        {{-7, 40, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 1), {}},       // off the left and the bottom
+        {{50, -9, 64, 64}, {0, 0, 64, 64}, Color4(200, 90, 30, 200), {}},       // colour tint, off the top and right
+        {{20, 20, 5, 7}, {3, 9, 5, 7}, Color4(255, 255, 255, 254), {}},         // narrow, a part of the picture
+        {{10, 30, 33, 17}, {31, 2, 33, 17}, Color4(10, 255, 255, 77), {12, 33, 20, 9}},   // clipped
+        {{0, 0, 64, 64}, {0, 0, 64, 64}, Color4(255, 0, 255, 255), {}},         // colour alone
+    };
+    constexpr int kW = 90, kH = 70;
+    for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(kW, kH, format));
+        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+        ASSERT_TRUE(ours && sdl);
+        // SDL's copy of the picture as the renderer keeps its own: ARGB8888.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* theirs = SDL_CreateTextureFromSurface(sdl, argb);
+        SDL_FreeSurface(argb);
+        ours->beginFrame(Color4(0, 0, 0, 255));
+        // An uneven background, the spare byte included.
+        Uint32 seed = 12345;
+        for (int i = 0; i < kW * kH; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            static_cast<Uint32*>(ours->surface()->pixels)[(i / kW) * ours->surface()->pitch / 4 + i % kW] = seed;
+            static_cast<Uint32*>(plain->pixels)[(i / kW) * plain->pitch / 4 + i % kW] = seed;
+        }
+        for (const Copy& c : copies) {
+            if (c.clip.w) ours->pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
+            ours->drawTexture(*picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
+                              Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
+                              Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
+            if (c.clip.w) ours->popClip();
+            SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
+            SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(theirs, c.tint.a);
+            SDL_SetTextureBlendMode(theirs, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
+        }
+        EXPECT_EQ(ours->stats().ownBlends, int(std::size(copies))) << "every copy by the renderer's own blend";
+        ours->endFrame();
+        SDL_RenderFlush(sdl);
+        EXPECT_TRUE(sameBits(ours->surface(), plain));
+        SDL_DestroyTexture(theirs);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(plain);
+        ours.reset();
+    }
+    TextureCache::instance().remove("test:alpha-ramp");
 }
