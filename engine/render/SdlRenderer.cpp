@@ -10,7 +10,7 @@
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/DrawnPictures.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TintedBlend.h"
+#include "engine/render/BlendRows.h"
 
 namespace {
 // Where the alpha byte sits in a 32-bit pixel of `format` (the byte no channel uses when it has
@@ -360,7 +360,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
                 src = SDL_Rect{0, 0, at.w, at.h};
             }
         }
-        if (flip == SDL_FLIP_NONE && !covers && blendTinted(drawn, src, at, tint)) {
+        if (flip == SDL_FLIP_NONE && !covers && blendOwn(drawn, src, at, tint)) {
             ++stats_.copies;
             ++stats_.ownBlends;
             return;
@@ -414,12 +414,13 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     queueQuad(handle, corners, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
 }
 
-// A translucent or tinted copy at its own size straight into the software surface's pixels,
-// with SDL's own sums for it (TintedBlend.h) and clipped as SDL clips a copy. False, with
-// nothing drawn, where SDL would take another route (an untinted or additive copy) or the
-// picture's pixels cannot be read (only a software renderer's streaming copies can).
-bool SdlRenderer::blendTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint) {
-    if (!surface_ || additive_ || (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) return false;
+// A blended copy at its own size straight into the software surface's pixels, with SDL's own
+// sums for it (BlendRows.h) and clipped as SDL clips a copy. False, with nothing drawn, for an
+// additive copy, an untinted one where SDL's sums for it are not known, or a picture whose
+// pixels cannot be read (only a software renderer's streaming copies can).
+bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint) {
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (!surface_ || additive_ || (untinted && !plainBlendOffered())) return false;
     const Uint32 target = surface_->format->format;
     if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
     if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
@@ -441,9 +442,13 @@ bool SdlRenderer::blendTinted(SDL_Texture* texture, const SDL_Rect& source, cons
     const auto* from = static_cast<const Uint8*>(pixels) + long(source.y + shown.y - at.y) * pitch +
                        long(source.x + shown.x - at.x) * 4;
     auto* to = static_cast<Uint8*>(surface_->pixels) + long(shown.y) * surface_->pitch + long(shown.x) * 4;
-    blendTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
-                    surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
-                    target == SDL_PIXELFORMAT_ARGB8888);
+    if (untinted)
+        blendPlainRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                       surface_->pitch, shown.w, shown.h);
+    else
+        blendTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                        surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
+                        target == SDL_PIXELFORMAT_ARGB8888);
     SDL_UnlockTexture(texture);
     return true;
 }

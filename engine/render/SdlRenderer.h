@@ -92,7 +92,7 @@ public:
         int geometryCalls = 0;     // SDL_RenderGeometry calls
         int geometryQuads = 0;     // quads sent through them
         int fills = 0;             // solid rectangles
-        int ownBlends = 0;         // of the copies, translucent or tinted ones blended by the renderer itself
+        int ownBlends = 0;         // of the copies, blended ones done by the renderer itself
     };
     // Counts since the last beginFrame.
     const Stats& stats() const { return stats_; }
@@ -109,7 +109,7 @@ private:
     void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
-    bool blendTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
+    bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
     SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;

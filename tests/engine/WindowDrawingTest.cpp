@@ -14,6 +14,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/platform/DesktopHost.h"
+#include "engine/render/BlendRows.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
@@ -489,11 +490,11 @@ namespace {
 }
 }  // namespace
 
-// Translucent and tinted copies at their own size are blended by the renderer itself, with the
+// Blended copies at their own size, tinted or not, are done by the renderer itself, with the
 // pixels SDL draws for them into the same target, every bit: every source alpha over an uneven
 // background, tints of alpha and colour, copies partly outside the output, clipped, and narrow
 // ones (a width that is no multiple of four).
-TEST(WindowDrawing, TintedCopiesAreSdlsOwnPixels) {
+TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < 64 * 64; ++i) {
         Uint8* p = static_cast<Uint8*>(source->pixels) + (i / 64) * source->pitch + (i % 64) * 4;
@@ -514,7 +515,10 @@ TEST(WindowDrawing, TintedCopiesAreSdlsOwnPixels) {
         {{20, 20, 5, 7}, {3, 9, 5, 7}, Color4(255, 255, 255, 254), {}},         // narrow, a part of the picture
         {{10, 30, 33, 17}, {31, 2, 33, 17}, Color4(10, 255, 255, 77), {12, 33, 20, 9}},   // clipped
         {{0, 0, 64, 64}, {0, 0, 64, 64}, Color4(255, 0, 255, 255), {}},         // colour alone
+        {{30, 8, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 255), {}},      // untinted
+        {{-3, -5, 21, 64}, {40, 0, 21, 64}, Color4(255, 255, 255, 255), {2, 4, 17, 50}},   // untinted, clipped
     };
+    const int untinted = 2;
     constexpr int kW = 90, kH = 70;
     for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
@@ -546,7 +550,8 @@ TEST(WindowDrawing, TintedCopiesAreSdlsOwnPixels) {
             SDL_SetTextureBlendMode(theirs, SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
         }
-        EXPECT_EQ(ours->stats().ownBlends, int(std::size(copies))) << "every copy by the renderer's own blend";
+        EXPECT_EQ(ours->stats().ownBlends, int(std::size(copies)) - (plainBlendOffered() ? 0 : untinted))
+            << "every copy by the renderer's own blend";
         ours->endFrame();
         SDL_RenderFlush(sdl);
         EXPECT_TRUE(sameBits(ours->surface(), plain));

@@ -1,4 +1,4 @@
-#include "engine/render/TintedBlend.h"
+#include "engine/render/BlendRows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -89,4 +89,67 @@ void blendTintedRows(const std::uint32_t* source, int sourcePitch, std::uint32_t
         for (int x = 0; x < width; ++x) d[x] = blendPixel(s[x], d[x], channels, keep);
     }
 #endif
+}
+
+bool plainBlendOffered() {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void blendPlainRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
+                    int height) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i full = _mm_set1_epi16(255);
+    // Two pixels, one channel a lane.
+    auto two = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i c = _mm_srli_epi16(_mm_mullo_epi16(_mm_or_si128(s, alphaLanes), a), 8);
+        return _mm_add_epi16(c, _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+    };
+#endif
+    for (int y = 0; y < height; ++y) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(source) + long(y) * sourcePitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) + long(y) * targetPitch);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i alpha = _mm_and_si128(sp, alphaBytes);
+            const __m128i clear = _mm_cmpeq_epi32(alpha, zero), solid = _mm_cmpeq_epi32(alpha, alphaBytes);
+            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(solid) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+                continue;
+            }
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            const __m128i mixed = _mm_packus_epi16(two(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                                   two(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
+            // Clear pixels keep the target's, opaque ones take the source's.
+            const __m128i kept = _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(solid, sp));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                             _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), mixed), kept));
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint32_t sp = s[x], a = sp >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                d[x] = sp;
+                continue;
+            }
+            const std::uint32_t dp = d[x];
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t c = shift == 24 ? 255 : (sp >> shift) & 255;
+                out |= (((c * a) >> 8) + ((((dp >> shift) & 255) * (255 - a)) >> 8)) << shift;
+            }
+            d[x] = out;
+        }
+    }
 }
