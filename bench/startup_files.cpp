@@ -1,9 +1,10 @@
 // What start-up reads from disk before the first screen: the three shipped data files (the game
 // configuration, the small levels attached to their chapters, the level maps) and the save file
 // of a player who has played every level, read as the game reads them; and, for every file
-// start-up reads, the same with the resource configuration (data/resConfig.txt) and every sprite
-// sheet description it names (XML property lists: frames registered, pictures sized from their
-// headers, nothing decoded).
+// start-up reads, the same with the desktop player's check of the two tables before it starts
+// (each read and checked once more), the resource configuration (data/resConfig.txt) and every
+// sprite sheet description it names (XML property lists: frames registered, pictures sized from
+// their headers, nothing decoded).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -79,12 +80,15 @@ void startUpFiles(benchmark::State& state, bool sheets) {
             SpriteFrameCache::instance().clear();
             TextureCache::instance().clear();
             state.ResumeTiming();
-            bool read = StaticData::sharedStaticData()->load("data/resConfig.txt") &&
+            std::string fault;
+            bool read = ChapterDataToJson::checkTable(chapterConfig.c_str(), fault) &&
+                        LeveMapData::checkTable(mapBubble.c_str(), fault) &&
+                        StaticData::sharedStaticData()->load("data/resConfig.txt") &&
                         ResouceManager::sharedResouceManager()->preloadPlistPPALL() &&
                         ResouceManager::sharedResouceManager()->preloadPlistTX();
             frames = SpriteFrameCache::instance().frameCount();
             if (!read || frames == 0) {
-                state.SkipWithError("the resource configuration or a sheet did not read");
+                state.SkipWithError("a table check, the resource configuration or a sheet did not read");
                 return;
             }
         }

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtil.h"
-#include "engine/resources/Plist.h"
 #include "engine/resources/SpriteSheet.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -20,10 +19,9 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 namespace {
 // The sheet `plistName` as read from its .plist; false (and a log line) when it cannot be read.
 bool readSheet(const std::string& plistName, SpriteSheet& sheet) {
-    PlistValue root;
-    if (!PlistValue::load(plistName, root)) return false;
-    std::string error;
-    if (!SpriteSheet::read(root, sheet, error)) {
+    std::string xml, error;
+    if (!FileUtil::instance().readFile(plistName, xml)) return false;
+    if (!SpriteSheet::parse(xml, sheet, error)) {
         logLine("bad sprite sheet %s: %s", plistName.c_str(), error.c_str());
         return false;
     }

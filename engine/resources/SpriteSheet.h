@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-class PlistValue;
-
 struct SheetFrameRecord {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;  // rectangle in the picture, pixels, origin top-left
@@ -14,9 +12,10 @@ struct SheetFrameRecord {
 
 struct SpriteSheet {
     std::string texture;                  // picture name as written in the sheet
-    std::vector<SheetFrameRecord> frames;  // in document order
+    std::vector<SheetFrameRecord> frames;  // in document order (a repeated name: the last one, in the first's place)
 
-    // Reads a parsed sheet; false with `error` set when a required key is missing or a
-    // rectangle is empty.
-    static bool read(const PlistValue& root, SpriteSheet& out, std::string& error);
+    // Reads a sheet from the XML of its property list, straight from the document's tokens (no
+    // tree of values is built); false with `error` set when it is not a property list, a required
+    // key is missing or a rectangle is empty.
+    static bool parse(const std::string& xml, SpriteSheet& out, std::string& error);
 };

@@ -89,16 +89,54 @@ TEST(ResPlist, ReadsValuesAndRejectsMalformedDocuments) {
     EXPECT_EQ(root["absent"].number(7), 7);
     EXPECT_EQ(root.keys(), (std::vector<std::string>{"name", "n", "r", "on", "list", "inner"}));
 
-    const char* bad[] = {
-        "",                                                     // nothing at all
-        "<plist><dict><key>a</key></dict></plist>",             // key without a value
-        "<plist><dict><string>x</string></dict></plist>",       // value without a key
-        "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",  // bad number
-        "<plist><dict><key>a</key><date>1</date></dict></plist>",        // unknown element
-        "<plist><dict><key>a</key><string>x</string>",          // unterminated
+    // What XML allows around the values: a document type, comments, entities, character data
+    // sections, layout; a key given twice counts with its last value, in its first place.
+    ASSERT_TRUE(PlistValue::parse("\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" \"z.dtd\">\n"
+                                  "<!-- made by hand -->\n<plist version=\"1.0\">\n  <dict>\n"
+                                  "    <key>a &amp; b</key> <string>&lt;&#233;&#x41;&gt;</string>\n"
+                                  "    <key>raw</key><string><![CDATA[<not/> & an element]]></string>\n"
+                                  "    <key>n</key><integer>1</integer><key>big</key><real>-2.5e3</real>\n"
+                                  "    <key>n</key><integer>2</integer><!-- the last counts -->\n"
+                                  "    <key>empty</key><string/><key>hex</key><integer>0x10</integer>\n"
+                                  "  </dict>\n</plist>\n",
+                                  root, error))
+        << error;
+    EXPECT_EQ(root["a & b"].text(), "<\xc3\xa9" "A>");
+    EXPECT_EQ(root["raw"].text(), "<not/> & an element");
+    EXPECT_EQ(root["n"].number(), 2);
+    EXPECT_EQ(root["big"].number(), -2500);
+    EXPECT_EQ(root["empty"].kind(), PlistValue::Kind::String);
+    EXPECT_EQ(root["hex"].number(), 16) << "numbers as strtod reads them";
+    EXPECT_EQ(root.keys(), (std::vector<std::string>{"a & b", "raw", "n", "big", "empty", "hex"}));
+
+    std::string nested;
+    for (int i = 0; i < 300; ++i) nested += "<array>";
+    for (int i = 0; i < 300; ++i) nested += "</array>";
+    const struct {
+        std::string xml;
+        const char* said;
+    } bad[] = {
+        {"", "line 1"},                                                             // nothing at all
+        {"<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
+        {"<plist><dict><key>a</key><key>b</key></dict></plist>", "key \"a\" has no value"},
+        {"<plist><dict><string>x</string></dict></plist>", "expected <key> in <dict>, found <string>"},
+        {"<plist><dict><key>a</key><integer>1x</integer></dict></plist>", "bad number \"1x\""},
+        {"<plist><dict><key>a</key><real></real></dict></plist>", "bad number \"\""},
+        {"<plist><dict><key>a</key><date>1</date></dict></plist>", "unknown element <date>"},
+        {"<i/>", "unknown element <i>"},   // its end still comes after the refusal
+        {"<plist><dict><key>a</key><string>x</string>", "line 1"},                  // unterminated
+        {"<plist><dict></array></plist>", "line 1"},                                // mismatched
+        {"<plist></plist>", "empty property list"},
+        {"<plist><dict/><dict/></plist>", "more than one value in <plist>"},
+        {"<plist><array><key>a</key></array></plist>", "a <key> outside a <dict>"},
+        {"<plist><string>a<b/></string></plist>", "an element <b> inside a value"},
+        {"<plist><true>x<dict/></true></plist>", "an element <dict> inside a value"},
+        {"<plist><dict/></plist>junk", "line 1"},
+        {"<plist>\n<dict>\n<key>a</key>\n<integer>one</integer></dict></plist>", "line 4: bad number"},
+        {"<plist>" + nested + "</plist>", "nested more than 256 deep"},
     };
-    for (const char* xml : bad) {
-        EXPECT_FALSE(PlistValue::parse(xml, root, error)) << xml;
-        EXPECT_FALSE(error.empty()) << xml;
+    for (const auto& c : bad) {
+        EXPECT_FALSE(PlistValue::parse(c.xml, root, error)) << c.xml;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.xml << ": " << error;
     }
 }

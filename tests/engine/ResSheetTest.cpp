@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/SpriteSheet.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
@@ -168,4 +169,68 @@ TEST_F(ResSheet, AnimationsAreBuiltFromNamedFrames) {
     logSetQuiet(false);
     EXPECT_FALSE(animations.has("broken"));
     EXPECT_FALSE(animations.has("empty"));
+}
+
+// A sheet is read straight from its property list's tokens, as the list itself reads: a key given
+// twice counts with its last value, a frame named twice is the last one in the first one's place,
+// keys the sheet does not know are passed over whatever their values.
+TEST(ResSheetReading, FramesAreReadAsTheirPropertyListGivesThem) {
+    const std::string xml =
+        sheetXml("<key>texture</key><string>old.png</string><key>meta</key><dict><key>k</key><array><dict/>"
+                 "<integer>1</integer></array></dict><key>texture</key><string>s.png</string>",
+                 frameXml("a.png", std::string(kRect) + "<key>x</key><integer>3</integer><key>sourceWidth</key>"
+                                                        "<string>9</string><key>note</key><array><string>n</string></array>") +
+                     frameXml("b.png", std::string(kRect) + "<key>offsetX</key><true/><key>sourceHeight</key><dict/>") +
+                     frameXml("a.png", "<key>x</key><real>1.5</real><key>y</key><integer>2</integer><key>width</key>"
+                                       "<integer>5</integer><key>height</key><integer>6</integer>") +
+                     frameXml("c.png", kRect));
+    SpriteSheet sheet;
+    std::string error;
+    ASSERT_TRUE(SpriteSheet::parse(xml, sheet, error)) << error;
+    EXPECT_EQ(sheet.texture, "s.png");
+    ASSERT_EQ(sheet.frames.size(), 3u);
+    EXPECT_EQ(sheet.frames[0].name, "a.png");
+    EXPECT_EQ(sheet.frames[1].name, "b.png");
+    EXPECT_EQ(sheet.frames[2].name, "c.png");
+    const SheetFrameRecord& a = sheet.frames[0];
+    EXPECT_EQ(a.x, 1);   // the last a.png, its real cut to whole pixels
+    EXPECT_EQ(a.y, 2);
+    EXPECT_EQ(a.width, 5);
+    EXPECT_EQ(a.sourceWidth, 5) << "the last a.png gives no original size: its rectangle's";
+    const SheetFrameRecord& b = sheet.frames[1];
+    EXPECT_EQ(b.offsetX, 1) << "a boolean reads as 0 or 1";
+    EXPECT_EQ(b.sourceHeight, 4) << "a <dict> is no number: the rectangle's height";
+
+    // The first a.png alone: its x given twice (the last counts) and its width as a string.
+    SpriteSheet first;
+    ASSERT_TRUE(SpriteSheet::parse(sheetXml("<key>texture</key><string>s.png</string>",
+                                            frameXml("a.png", std::string(kRect) + "<key>x</key><integer>3</integer>"
+                                                                                   "<key>sourceWidth</key><string>9</string>")),
+                                   first, error))
+        << error;
+    ASSERT_EQ(first.frames.size(), 1u);
+    EXPECT_EQ(first.frames[0].x, 3);
+    EXPECT_EQ(first.frames[0].sourceWidth, 9);
+
+    const struct {
+        std::string xml;
+        const char* said;
+    } bad[] = {
+        {"<plist><array/></plist>", "a sheet is a <dict>"},
+        {sheetXml("<key>texture</key><dict/>", frameXml("a.png", kRect)), "no \"texture\""},
+        {"<plist><dict><key>texture</key><string>s.png</string><key>frames</key><array/></dict></plist>",
+         "no \"frames\" <dict>"},
+        {sheetXml("<key>texture</key><string>s.png</string>", "<key>a.png</key><string>x</string>"),
+         "frame \"a.png\" has no \"x\""},
+        {sheetXml("<key>texture</key><string>s.png</string>",
+                  frameXml("a.png", "<key>x</key><string>0</string><key>y</key><integer>0</integer><key>width</key>"
+                                    "<integer>4</integer><key>height</key><integer>4</integer>")),
+         "frame \"a.png\" has no \"x\""},
+        {sheetXml("<key>texture</key><string>s.png</string>", frameXml("a.png", kRect) + "<key>b.png</key>"),
+         "key \"b.png\" has no value"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(SpriteSheet::parse(c.xml, sheet, error)) << c.xml;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.xml << ": " << error;
+    }
 }

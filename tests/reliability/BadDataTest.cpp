@@ -20,7 +20,6 @@
 #include "SubChapterData.h"
 #include "Table.h"
 #include "WriteData.h"
-#include "engine/resources/Plist.h"
 #include "engine/resources/SpriteSheet.h"
 #include "tests/support/PlayerProcess.h"
 #include "tests/support/TextFiles.h"
@@ -66,10 +65,9 @@ bool readable(const std::string& name, const std::string& bytes) {
         std::vector<LeveMapData> rows;
         return table.GetTable(rows, 1);
     }
-    PlistValue root;
     SpriteSheet sheet;
     std::string error;
-    return PlistValue::parse(bytes, root, error) && SpriteSheet::read(root, sheet, error);
+    return SpriteSheet::parse(bytes, sheet, error);
 }
 
 // A resource root holding the shipped data/ and res/, with `name` replaced by `bytes`. Only the

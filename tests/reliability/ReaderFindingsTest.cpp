@@ -32,20 +32,17 @@ TEST(ReaderFindings, SheetFramesWithMeasuresOutOfRangeAreRefused) {
                                    "<key>offsetY</key><real>-inf</real>"},
     };
     for (const auto& c : cases) {
-        PlistValue root;
         std::string error;
-        if (!PlistValue::parse(sheetWithFrame(c.keys), root, error)) continue;  // also a clean refusal
         SpriteSheet sheet;
-        EXPECT_FALSE(SpriteSheet::read(root, sheet, error)) << c.what;
+        EXPECT_FALSE(SpriteSheet::parse(sheetWithFrame(c.keys), sheet, error)) << c.what;
         EXPECT_NE(error.find("f.png"), std::string::npos) << c.what << ": " << error;
     }
     // The same frame with sane numbers still reads.
-    PlistValue root;
     std::string error;
-    ASSERT_TRUE(PlistValue::parse(
-        sheetWithFrame(rect + "<key>width</key><real>4</real><key>height</key><real>5</real>"), root, error));
     SpriteSheet sheet;
-    ASSERT_TRUE(SpriteSheet::read(root, sheet, error)) << error;
+    ASSERT_TRUE(SpriteSheet::parse(sheetWithFrame(rect + "<key>width</key><real>4</real><key>height</key><real>5</real>"),
+                                   sheet, error))
+        << error;
     ASSERT_EQ(sheet.frames.size(), 1u);
     EXPECT_EQ(sheet.frames[0].sourceHeight, 5);
 }
