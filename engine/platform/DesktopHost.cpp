@@ -126,6 +126,7 @@ public:
                     logLine("no window pixels at %dx%d: %s", w, h, SDL_GetError());
                     return false;
                 }
+                renderer_->setStreams(true);
                 if (attached) director.setRenderer(renderer_.get());
             }
         }
@@ -180,6 +181,7 @@ private:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SdlRenderer::createForWindowPixels(window_));
         if (!renderer_) return false;
+        renderer_->setStreams(true);
         logLine("renderer: software, into the window's pixels");
         return true;
     }
@@ -498,7 +500,9 @@ int runWindow(Application& app, const DesktopOptions& options) {
         // The last frame of a counted run is read back before it is presented (after presenting,
         // the back buffer's content is undefined).
         bool shootNow = !options.screenshot.empty() && options.frames >= 0 && frames == options.frames - 1;
-        if (shootNow) window.renderer()->setPresents(false);
+        const bool streams = window.renderer()->streams();
+        // It holds everything it shows: pictures still decoding are waited for.
+        if (shootNow) window.renderer()->setPresents(false), window.renderer()->setStreams(false);
         if (options.beforeFrame) options.beforeFrame();
         if (options.fixedStep) director.mainLoopStep();
         else director.mainLoopStep(std::min(dt, 0.1f));  // a stall does not become one huge step
@@ -506,15 +510,17 @@ int runWindow(Application& app, const DesktopOptions& options) {
         if (shootNow) {
             shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
             window.renderer()->setPresents(true);
+            window.renderer()->setStreams(streams);
             window.renderer()->present();
         }
         if (options.finished && options.finished()) break;
-        // Sheets are decoded when first drawn. A frame with half its time to spare moves the
-        // decoding of the sheets not drawn yet along (on a worker thread where the drawing is in
-        // software), so one first shown mid-level (a boss, an effect) does not stall the frame
-        // that shows it.
+        // Sheets are decoded when first drawn. In software drawing that is done by worker
+        // threads while the frames go on (the renderer streams), so only what is drawn is ever
+        // decoded. An accelerated renderer decodes on this thread: a frame with half its time to
+        // spare uploads a sheet not drawn yet, so one first shown mid-level (a boss, an effect)
+        // does not stall the frame that shows it.
         const Uint64 interval = Uint64(director.frameInterval() * double(frequency));
-        if (SDL_GetPerformanceCounter() - now < interval / 2)
+        if (!streams && SDL_GetPerformanceCounter() - now < interval / 2)
             SpriteFrameCache::instance().uploadNextSheet(window.renderer()->sdl());
         // The longest frame's own work after the first (which decodes the first screen's pictures).
         const Uint64 took = SDL_GetPerformanceCounter() - now;
@@ -554,6 +560,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
         // Ended early (or no frame count): the picture of the frame last drawn, drawn again.
         if (shot == 0 && window.renderer()) {
             window.renderer()->setPresents(false);
+            window.renderer()->setStreams(false);
             director.drawScene();
             shot = window.renderer()->savePng(options.screenshot) ? 1 : -1;
         }

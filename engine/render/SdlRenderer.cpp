@@ -332,6 +332,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     pictureRowsOf(source, rotated, top, bottom);
     // A copy that is made again, or replaced by one a worker finishes, may be in the batch.
     if (!texture.holdsRows(renderer_, top, bottom) || texture.decodingInBackground()) flush();
+    if (streams_ && !texture.holdsRows(renderer_, top, bottom) &&
+        !decodedInTime(const_cast<Texture&>(texture), top, bottom))
+        return;
     SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_, top, bottom);
     if (!handle) return;
     const float rowShift = float(texture.copyTop());   // picture rows to the copy's
@@ -453,6 +456,15 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
     return true;
 }
 
+bool SdlRenderer::decodedInTime(Texture& texture, int top, int bottom) {
+    if (texture.decodingInBackground()) return texture.finishDecoding(false);
+    // A copy lacking rows is made again with them by handleFor, waited for: letting it go while
+    // a worker makes the new one would take what it already shows off the screen.
+    if (texture.hasHandleFor(renderer_)) return true;
+    // A picture no worker can decode (made in memory, or failed) is made by handleFor.
+    return !texture.decodeInBackground(renderer_, top, bottom);
+}
+
 SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width,
                                     int height) {
     SDL_ScaleMode mode;
@@ -479,7 +491,7 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     seen->lastUsed = frame_;
     if (seen->texture || !again) return seen->texture;
     const long pixels = long(width) * height;
-    const long budget = std::max(kStretchedPixels, 2L * outputWidth() * outputHeight());
+    const long budget = std::max(kStretchedPixels, 7L * outputWidth() * outputHeight() / 4);
     // Room is made by letting go of the stretches drawn longest ago, never one of this frame's.
     while (stretchedPixels_ + pixels > budget) {
         Stretch* oldest = nullptr;

@@ -76,6 +76,13 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
     // Shows what is drawn in the window.
     void present();
+    // Software drawing in a window: a picture with no copy yet is decoded on a worker thread
+    // (the rows drawn) and drawn from the first frame after the worker is done, rather than
+    // holding up the frame that first shows it (a picture no worker can decode is made at once;
+    // a copy lacking rows is made again with them, waited for). Off by default, so that every
+    // frame draws everything it holds (headless, screenshots).
+    void setStreams(bool streams) { streams_ = streams; }
+    bool streams() const { return streams_; }
 
     // Sends any pending batch to SDL.
     void flush();
@@ -110,6 +117,10 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
+    // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (a worker's
+    // copy handed over, a copy to make again with more rows, or one no worker can make); false
+    // while a worker decodes it, started here if need be.
+    bool decodedInTime(Texture& texture, int top, int bottom);
     SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;
@@ -119,6 +130,7 @@ private:
     bool presentFailed_ = false;     // said once until showing works again
     bool ownsRenderer_;
     bool presents_ = false;
+    bool streams_ = false;
     SDL_Rect viewport_{0, 0, 0, 0};
     float scale_ = 1;
     bool additive_ = false;
@@ -133,7 +145,7 @@ private:
     // Software drawing with smooth scaling: a picture drawn at another size is stretched once
     // into a texture of that size and then copied, instead of SDL stretching it into a scratch
     // picture at every draw (the same steps, so the same pixels). Kept from the second frame a
-    // stretch is drawn in, dropped after two seconds unused. They hold at most twice the output's
+    // stretch is drawn in, dropped after two seconds unused. They hold at most 7/4 of the output's
     // pixels (kStretchedPixels at least): past that, the stretches drawn longest ago make room.
     // (texture null: seen, not kept yet.)
     struct Stretch {

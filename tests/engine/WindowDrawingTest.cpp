@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ResTestFiles.h"
@@ -422,12 +424,12 @@ TEST(WindowDrawing, KeptStretchesDrawAsSdlStretches) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
-// The kept stretches hold at most twice the output's pixels: a stretch wanted when they are full
+// The kept stretches hold at most 7/4 of the output's pixels: a stretch wanted when they are full
 // takes the room of those drawn longest ago (never of one drawn in the same frame), and a stretch
 // let go is made again when it is drawn again. Every frame stays SDL's own stretched draws.
 TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const int w = 1200, h = 1000;   // room for 2.4 million pixels of stretches
+    const int w = 1200, h = 1000;   // room for 2.1 million pixels of stretches
     std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(w, h));
     SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
@@ -561,4 +563,48 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
         ours.reset();
     }
     TextureCache::instance().remove("test:alpha-ramp");
+}
+
+// Streaming, as a window's software drawing does: a PNG first drawn is decoded by a worker and
+// drawn from the first frame after the worker is done, the frames going on without it meanwhile;
+// a picture no worker decodes (one made in memory) is drawn at once. Without streaming the first
+// frame waits for the PNG.
+TEST(WindowDrawing, StreamingDrawsAPictureFromTheFrameAfterItsWorkerIsDone) {
+    const std::string dir = scratchDir("streaming");
+    writePng(dir + "res/img/blue.png", 20, 20, 0x0000ffff, 0x0000ffff);
+    ResourceRootGuard guard(dir);
+    for (bool streams : {true, false}) {
+        SCOPED_TRACE(streams ? "streaming" : "not streaming");
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 20));
+        ASSERT_NE(renderer, nullptr);
+        renderer->setStreams(streams);
+        Texture* png = TextureCache::instance().get("res/img/blue.png");
+        Texture* solid = flatPicture("test:solid", 200, 0, 0, false);
+        ASSERT_TRUE(png && solid);
+        auto frame = [&] {
+            renderer->beginFrame(Color4(0, 0, 0, 255));
+            renderer->drawTexture(*png, Rect(0, 0, 20, 20), false, Transform::translation(0, 0), Rect(0, 0, 20, 20),
+                                  Color4(255, 255, 255, 255));
+            renderer->drawTexture(*solid, Rect(0, 0, 10, 10), false, Transform::translation(25, 5), Rect(0, 0, 10, 10),
+                                  Color4(255, 255, 255, 255));
+            renderer->endFrame();
+        };
+        frame();
+        EXPECT_EQ(pixel(*renderer, 30, 10).r, 200) << "made in memory: drawn at once";
+        if (streams) {
+            EXPECT_EQ(pixel(*renderer, 10, 10).b, 0) << "not drawn while its worker decodes it";
+            EXPECT_TRUE(png->decodingInBackground());
+            int frames = 1;
+            for (; pixel(*renderer, 10, 10).b != 255 && frames < 5000; ++frames) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                frame();
+            }
+            EXPECT_LT(frames, 5000) << "drawn once decoded";
+            EXPECT_FALSE(png->decodingInBackground());
+        } else {
+            EXPECT_EQ(pixel(*renderer, 10, 10).b, 255) << "the first frame waits for it";
+        }
+        renderer.reset();
+        TextureCache::instance().clear();
+    }
 }
