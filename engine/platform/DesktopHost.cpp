@@ -16,6 +16,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/platform/Viewport.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -281,6 +282,10 @@ int runWindow(Application& app, const DesktopOptions& options) {
     if (!window.open(options)) return 1;
     Controllers controllers;
     if (!options.mute) AudioService::instance().openDevice();
+    // The first request (a game's report as its first screen ends) would open the HTTP library
+    // in the middle of a frame: some 20 ms of loading libcurl and the libraries it brings. The
+    // window opens it before its first frame, as it opens the sound device.
+    HttpTransport::libraryReady();
     Director& director = Director::instance();
     director.setRenderer(window.renderer());
     if (!app.launched()) {
