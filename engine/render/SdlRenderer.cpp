@@ -249,6 +249,15 @@ void SdlRenderer::endFrame() {
         }
         stretches_.erase(stretches_.begin() + long(i));
     }
+    // Turns are kept while drawn frame after frame (a picture turning is drawn by SDL).
+    for (size_t i = 0; i < turns_.size();) {
+        if (frame_ - turns_[i].lastUsed <= 1) {
+            ++i;
+            continue;
+        }
+        if (turns_[i].kept) keptTurnPixels_ -= long(turns_[i].w) * turns_[i].h;
+        turns_.erase(turns_.begin() + long(i));
+    }
     if (presents_) present();
 }
 
@@ -414,7 +423,130 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         SDL_FPoint turned[4] = {{u0, vTop}, {u0, vBottom}, {u1, vBottom}, {u1, vTop}};
         std::copy(turned, turned + 4, uv);
     }
+    if (!axisAligned(world) && !quarterTurned(world) && drawKeptTurn(texture, handle, corners, uv, tint)) return;
     queueQuad(handle, corners, uv, SDL_Color{tint.r, tint.g, tint.b, tint.a});
+}
+
+// A turned picture drawn at the same place, turn and size as in the frame before is drawn from
+// what SDL's triangles sampled for it then: SDL draws each of its pixels with the triangles'
+// blend (BlendRows.h, the tinted sums), so blending the kept samples over the same pixels gives
+// the same picture. The samples are SDL's own: the quad drawn unblended into a scratch picture
+// twice, over a clear of 0 and over one of all ones; the pixels alike in both are those the
+// triangles cover (a whole number of pixels away, the triangles cover the same pixels and sample
+// the same texels). False where it is not kept (yet) or cannot be: the quad is then drawn by SDL.
+bool SdlRenderer::drawKeptTurn(const Texture& texture, SDL_Texture* handle, const SDL_FPoint corners[4],
+                               const SDL_FPoint uv[4], const Color4& tint) {
+    if (!surface_ || additive_) return false;
+    const Uint32 target = surface_->format->format;
+    if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, corners[k].x), maxX = std::max(maxX, corners[k].x);
+        minY = std::min(minY, corners[k].y), maxY = std::max(maxY, corners[k].y);
+    }
+    // A margin of a pixel all round; on the output's positive side, where moving the corners by
+    // whole pixels is exact in floating point.
+    const int x0 = int(std::floor(minX)) - 1, y0 = int(std::floor(minY)) - 1;
+    const int w = int(std::ceil(maxX)) + 2 - x0, h = int(std::ceil(maxY)) + 2 - y0;
+    if (x0 < 0 || y0 < 0 || long(w) * h < kTurnMinPixels || w > kTurnMaxSide || h > kTurnMaxSide) return false;
+    auto same = [&](const KeptTurn& t) {
+        if (t.serial != texture.serial() || t.copyTop != texture.copyTop()) return false;
+        for (int k = 0; k < 4; ++k)
+            if (t.corners[k].x != corners[k].x || t.corners[k].y != corners[k].y || t.uv[k].x != uv[k].x || t.uv[k].y != uv[k].y)
+                return false;
+        return true;
+    };
+    KeptTurn* seen = nullptr;
+    for (KeptTurn& t : turns_)
+        if (same(t)) {
+            seen = &t;
+            break;
+        }
+    if (!seen) {
+        if (turns_.size() < kTurnsSeen) {
+            turns_.push_back({texture.serial(), texture.copyTop(), {}, {}, x0, y0, w, h, frame_, false, {}, {}});
+            std::copy(corners, corners + 4, turns_.back().corners);
+            std::copy(uv, uv + 4, turns_.back().uv);
+        }
+        return false;
+    }
+    const bool again = seen->lastUsed < frame_;
+    seen->lastUsed = frame_;
+    if (!seen->kept) {
+        if (!again || !keepTurn(*seen, handle)) return false;
+    }
+    flush();
+    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    SDL_Rect area;
+    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area)) return true;
+    const BlendTint blendTint{tint.r, tint.g, tint.b, tint.a};
+    for (int y = 0; y < seen->h; ++y) {
+        const int row = seen->y0 + y;
+        if (row < area.y || row >= area.y + area.h) continue;
+        const int from = std::max(seen->spans[2 * y], area.x - seen->x0);
+        const int to = std::min(seen->spans[2 * y + 1], area.x + area.w - seen->x0);
+        if (from >= to) continue;
+        auto* out = static_cast<Uint8*>(surface_->pixels) + long(row) * surface_->pitch + long(seen->x0 + from) * 4;
+        blendTintedRows(&seen->samples[std::size_t(y) * std::size_t(seen->w) + std::size_t(from)], 0,
+                        reinterpret_cast<std::uint32_t*>(out), 0, to - from, 1, blendTint, target == SDL_PIXELFORMAT_ARGB8888);
+    }
+    ++stats_.keptTurns;
+    return true;
+}
+
+bool SdlRenderer::keepTurn(KeptTurn& turn, SDL_Texture* handle) {
+    if (keptTurnPixels_ + long(turn.w) * turn.h > kKeptTurnPixels) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Texture* scratch = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, turn.w, turn.h);
+    if (!scratch) return false;
+    SDL_Vertex vertices[4];
+    for (int k = 0; k < 4; ++k)
+        vertices[k] = SDL_Vertex{{turn.corners[k].x - float(turn.x0), turn.corners[k].y - float(turn.y0)},
+                                 SDL_Color{255, 255, 255, 255}, turn.uv[k]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const std::size_t count = std::size_t(turn.w) * std::size_t(turn.h);
+    std::vector<std::uint32_t> overZero(count), overOnes(count);
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+    bool ok = SDL_SetRenderTarget(renderer_, scratch) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (int pass = 0; ok && pass < 2; ++pass) {
+        const Uint8 v = pass ? 255 : 0;
+        ok = SDL_SetRenderDrawColor(renderer_, v, v, v, v) == 0 && SDL_RenderClear(renderer_) == 0 &&
+             SDL_RenderGeometry(renderer_, handle, vertices, 4, indices, 6) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, (pass ? overOnes : overZero).data(),
+                                  turn.w * 4) == 0;
+    }
+    ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
+    applyClip();
+    SDL_DestroyTexture(scratch);
+    if (!ok) return false;
+    // Each row's covered pixels, which for a convex quad are one run; none at the margin.
+    turn.spans.assign(std::size_t(turn.h) * 2, 0);
+    for (int y = 0; y < turn.h; ++y) {
+        const std::uint32_t* a = &overZero[std::size_t(y) * std::size_t(turn.w)];
+        const std::uint32_t* b = &overOnes[std::size_t(y) * std::size_t(turn.w)];
+        int first = -1, last = -1;
+        for (int x = 0; x < turn.w; ++x)
+            if (a[x] == b[x]) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        if (y == 0 || y == turn.h - 1 || first == 0 || last == turn.w - 1) return false;
+        for (int x = first; x <= last; ++x)
+            if (a[x] != b[x]) return false;
+        turn.spans[2 * y] = first;
+        turn.spans[2 * y + 1] = last + 1;
+    }
+    turn.samples = std::move(overZero);
+    turn.kept = true;
+    keptTurnPixels_ += long(turn.w) * turn.h;
+    return true;
 }
 
 // A blended copy at its own size straight into the software surface's pixels, with SDL's own

@@ -13,6 +13,8 @@
 // It owns the SDL renderer's draw colour, blend mode and clip rectangle during a frame.
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ public:
         int geometryQuads = 0;     // quads sent through them
         int fills = 0;             // solid rectangles
         int ownBlends = 0;         // of the copies, blended ones done by the renderer itself
+        int keptTurns = 0;         // turned quads drawn from what SDL sampled for them the frame before
     };
     // Counts since the last beginFrame.
     const Stats& stats() const { return stats_; }
@@ -121,6 +124,10 @@ private:
     // copy handed over, a copy to make again with more rows, or one no worker can make); false
     // while a worker decodes it, started here if need be.
     bool decodedInTime(Texture& texture, int top, int bottom);
+    struct KeptTurn;
+    bool drawKeptTurn(const Texture& texture, SDL_Texture* handle, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                      const Color4& tint);
+    bool keepTurn(KeptTurn& turn, SDL_Texture* handle);
     SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
 
     SDL_Renderer* renderer_;
@@ -157,6 +164,28 @@ private:
     };
     static constexpr long kStretchedPixels = 2 * 1024 * 1024;
     std::vector<Stretch> stretches_;
+
+    // Software drawing: a turned picture (the cannon at rest, a prop held at a slant) drawn at the
+    // same place, turn and size frame after frame is drawn from what SDL's triangles sampled for
+    // it (samples, and per row the run of pixels they cover, [spans[2y], spans[2y + 1])), blended
+    // by the renderer: the same pixels for a fraction of the work. Kept from the second frame in a
+    // row it is drawn in, dropped as soon as a frame goes without it.
+    struct KeptTurn {
+        unsigned long long serial;
+        int copyTop;
+        SDL_FPoint corners[4], uv[4];
+        int x0, y0, w, h;   // the samples' place in the output
+        int lastUsed;
+        bool kept;
+        std::vector<std::uint32_t> samples;
+        std::vector<int> spans;
+    };
+    static constexpr long kTurnMinPixels = 32 * 32;    // smaller ones are not worth it
+    static constexpr int kTurnMaxSide = 1024;
+    static constexpr std::size_t kTurnsSeen = 32;
+    static constexpr long kKeptTurnPixels = 1024 * 1024;
+    std::vector<KeptTurn> turns_;
+    long keptTurnPixels_ = 0;
     long stretchedPixels_ = 0;
     int frame_ = 0;
 };

@@ -608,3 +608,78 @@ TEST(WindowDrawing, StreamingDrawsAPictureFromTheFrameAfterItsWorkerIsDone) {
         TextureCache::instance().clear();
     }
 }
+
+// A turned picture drawn at the same place frame after frame is drawn from what SDL's triangles
+// sampled for it the frame before: every frame, kept or not, tinted or clipped, is the pixels
+// SDL's triangles draw into the same target, every bit; a turn or a move by a fraction of a
+// pixel is drawn by SDL again.
+TEST(WindowDrawing, TurnedPicturesKeptAreSdlsTriangles) {
+    constexpr int kW = 90, kH = 80, kTw = 40, kTh = 52;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, kTw, kTh, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < kTw * kTh; ++i) {
+        Uint8* p = static_cast<Uint8*>(source->pixels) + (i / kTw) * source->pitch + (i % kTw) * 4;
+        p[0] = Uint8(i * 37 >> 3), p[1] = Uint8(200 - i), p[2] = Uint8(i * 13), p[3] = Uint8(i * 5);
+    }
+    Texture* picture = TextureCache::instance().add("test:turned", source);
+    ASSERT_NE(picture, nullptr);
+    struct Frame {
+        float angle;
+        Vec2 at;
+        Color4 tint;
+        SDL_Rect clip;   // w == 0: none
+        int kept;        // turned quads drawn from kept samples
+    } frames[] = {
+        {30, {40, 45}, Color4(255, 255, 255, 255), {}, 0},             // seen
+        {30, {40, 45}, Color4(255, 255, 255, 255), {}, 1},             // kept from its second frame
+        {30, {40, 45}, Color4(200, 120, 255, 150), {20, 10, 40, 50}, 1},   // tinted and clipped, the same samples
+        {31, {40, 45}, Color4(255, 255, 255, 255), {}, 0},             // turned on
+        {31, {40.25f, 45}, Color4(255, 255, 255, 255), {}, 0},         // moved by a fraction of a pixel
+        {31, {40.25f, 45}, Color4(255, 255, 255, 90), {}, 1},
+    };
+    for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(kW, kH, format));
+        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+        ASSERT_TRUE(ours && sdl);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* theirs = SDL_CreateTextureFromSurface(sdl, argb);
+        SDL_FreeSurface(argb);
+        SDL_SetTextureBlendMode(theirs, SDL_BLENDMODE_BLEND);
+        Uint32 seed = 99;
+        int n = 0;
+        for (const Frame& f : frames) {
+            SCOPED_TRACE(++n);
+            ours->beginFrame(Color4(0, 0, 0, 255));
+            for (int i = 0; i < kW * kH; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                static_cast<Uint32*>(ours->surface()->pixels)[(i / kW) * ours->surface()->pitch / 4 + i % kW] = seed;
+                static_cast<Uint32*>(plain->pixels)[(i / kW) * plain->pitch / 4 + i % kW] = seed;
+            }
+            const Transform world = Transform::translation(f.at.x, f.at.y) * Transform::rotation(f.angle);
+            const Rect local(-kTw / 2.0f, -kTh / 2.0f, float(kTw), float(kTh));
+            if (f.clip.w) ours->pushClip(Rect(float(f.clip.x), float(kH - f.clip.y - f.clip.h), float(f.clip.w), float(f.clip.h)));
+            ours->drawTexture(*picture, Rect(0, 0, float(kTw), float(kTh)), false, world, local, f.tint);
+            if (f.clip.w) ours->popClip();
+            EXPECT_EQ(ours->stats().keptTurns, f.kept);
+            ours->endFrame();
+            // SDL's triangles for the same corners, as the renderer works them out.
+            const Vec2 at[4] = {world.apply(local.origin), world.apply({local.maxX(), local.minY()}),
+                                world.apply({local.maxX(), local.maxY()}), world.apply({local.minX(), local.maxY()})};
+            const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            const SDL_Color colour{f.tint.r, f.tint.g, f.tint.b, f.tint.a};
+            SDL_Vertex vertices[4];
+            for (int k = 0; k < 4; ++k) vertices[k] = SDL_Vertex{{at[k].x, float(kH) - at[k].y}, colour, uv[k]};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderSetClipRect(sdl, f.clip.w ? &f.clip : nullptr);
+            SDL_RenderGeometry(sdl, theirs, vertices, 4, indices, 6);
+            SDL_RenderFlush(sdl);
+            EXPECT_TRUE(sameBits(ours->surface(), plain));
+        }
+        SDL_DestroyTexture(theirs);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(plain);
+        ours.reset();
+    }
+    TextureCache::instance().remove("test:turned");
+}
