@@ -1,6 +1,7 @@
 #include "engine/resources/FileUtil.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,16 +63,30 @@ bool FileUtil::readFile(const std::string& name, std::string& out) const {
         logLine("file not found: %s", name.c_str());
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         logLine("cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
+    // Read straight into the string, sized from the file (one read for a file that does not
+    // change meanwhile; one that grows is read to its end all the same).
+    struct stat st;
+    std::size_t size = ::fstat(file, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    out.resize(size + 1);
+    std::size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == out.size()) out.resize(out.size() * 2);
+        const ssize_t read = ::read(file, out.data() + got, out.size() - got);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) {
+            ok = read == 0;
+            break;
+        }
+        got += std::size_t(read);
+    }
+    ::close(file);
+    out.resize(got);
     if (!ok) {
         logLine("cannot read %s", path.c_str());
         out.clear();

@@ -137,6 +137,10 @@ private:
 bool PlistDocument::read(std::string_view xml, PlistDocument& out, std::string& error) {
     out.tokens.clear();
     out.texts.clear();
+    // About what a sheet needs (a token for every 22 bytes, a fifth of the bytes as texts), so
+    // neither grows more than once.
+    out.tokens.reserve(xml.size() / 16);
+    out.texts.reserve(xml.size() / 4);
     Reader reader(xml, out);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
