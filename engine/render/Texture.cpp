@@ -8,7 +8,9 @@
 #include <chrono>
 #include <future>
 #include <spng.h>
+#include <jpeglib.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -353,7 +355,7 @@ bool isSoftware(SDL_Renderer* renderer) {
 // same pixels as the main thread's RGBA surface converted again: the loader's pictures have no
 // alpha, so every pixel takes 255). Sets `opaque`; touches nothing but its arguments, so it may run
 // on any thread. False with `error` set on failure.
-bool decodeJpegBytes(const std::string& data, int width, int height, void* pixels, int pitch, bool& opaque,
+bool decodeJpegGeneral(const std::string& data, int width, int height, void* pixels, int pitch, bool& opaque,
                      std::string& error) {
     SDL_RWops* bytes = SDL_RWFromConstMem(data.data(), int(data.size()));
     SDL_Surface* loaded = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
@@ -382,6 +384,68 @@ bool decodeJpegBytes(const std::string& data, int width, int height, void* pixel
     }
     SDL_FreeSurface(loaded);
     return ok;
+}
+
+// libjpeg's faults end the decoding here (its default would end the process); its warnings (a
+// picture cut short, whose rest is grey) are not printed, as the general loader does not print them.
+struct JpegFault {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX] = "";
+};
+
+void jpegFailed(j_common_ptr info) {
+    auto* fault = reinterpret_cast<JpegFault*>(info->err);
+    (*info->err->format_message)(info, fault->message);
+    std::longjmp(fault->back, 1);
+}
+
+void jpegWarned(j_common_ptr) {}
+
+// A JPEG file's bytes, which must give a `width` x `height` picture, decoded by libjpeg straight
+// into kRendererFormat rows `pitch` bytes apart at `pixels` (blue, green, red, alpha bytes): the
+// same decoding the general loader asks libjpeg for (its default transform and upsampling, RGB
+// out), so the same pixels as surface() and uploadArgb make on the main thread, with no picture
+// in between. Sets `opaque`. A four-channel (CMYK) JPEG goes through the general loader. Touches
+// nothing but its arguments, so it may run on any thread. False with `error` set on failure.
+bool decodeJpegBytes(const std::string& data, int width, int height, void* pixels, int pitch, bool& opaque,
+                     std::string& error) {
+    jpeg_decompress_struct info;
+    JpegFault fault;
+    info.err = jpeg_std_error(&fault.manager);
+    fault.manager.error_exit = jpegFailed;
+    fault.manager.output_message = jpegWarned;
+    if (setjmp(fault.back)) {
+        jpeg_destroy_decompress(&info);
+        error = fault.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components == 4) {
+        jpeg_destroy_decompress(&info);
+        return decodeJpegGeneral(data, width, height, pixels, pitch, opaque, error);
+    }
+    info.out_color_space = JCS_EXT_BGRA;
+    info.quantize_colors = FALSE;
+    jpeg_start_decompress(&info);
+    if (int(info.output_width) != width || int(info.output_height) != height) {
+        snprintf(fault.message, sizeof fault.message, "the picture is now %u x %u, not %d x %d", info.output_width,
+                 info.output_height, width, height);
+        jpeg_destroy_decompress(&info);
+        error = fault.message;
+        return false;
+    }
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 is B G R A in memory only on little-endian machines");
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = static_cast<JSAMPROW>(pixels) + std::size_t(info.output_scanline) * pitch;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    opaque = true;   // libjpeg gives every pixel alpha 255
+    return true;
 }
 }  // namespace
 
