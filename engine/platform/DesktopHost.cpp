@@ -527,9 +527,11 @@ int runWindow(Application& app, const DesktopOptions& options) {
         const Uint64 interval = Uint64(director.frameInterval() * double(frequency));
         if (!streams && SDL_GetPerformanceCounter() - now < interval / 2)
             SpriteFrameCache::instance().uploadNextSheet(window.renderer()->sdl());
-        // The longest frame's own work after the first (which decodes the first screen's pictures).
+        // The longest frame's own work after the first (which decodes the first screen's pictures),
+        // leaving out a frame read back for a screenshot (it waits for every picture and writes a
+        // PNG).
         const Uint64 took = SDL_GetPerformanceCounter() - now;
-        if (frames > 1 && took > longest) {
+        if (frames > 1 && !shootNow && took > longest) {
             longest = took;
             longestFrame = frames;
         }
@@ -552,7 +554,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
             std::snprintf(awayText, sizeof awayText, "; %.1f s in the background using %.2f %% of a core", away,
                           100 * awayCpu / away);
         if (later > 0 && laterFrames > 0)
-            logLine("window: %d frames in %.2f s; after the first %d, %.1f a second using %.1f %% of a core%s", frames,
+            logLine("window: %d frames in %.2f s; after the first %d, %.2f a second using %.1f %% of a core%s", frames,
                     seconds, kSettleFrames, laterFrames / later, 100 * work / later, awayText);
         else
             logLine("window: %d frames in %.2f s%s", frames, seconds, awayText);

@@ -589,10 +589,10 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
 }
 
 bool SdlRenderer::decodedInTime(Texture& texture, int top, int bottom) {
-    if (texture.decodingInBackground()) return texture.finishDecoding(false);
-    // A copy lacking rows is made again with them by handleFor, waited for: letting it go while
-    // a worker makes the new one would take what it already shows off the screen.
-    if (texture.hasHandleFor(renderer_)) return true;
+    // While a worker makes a copy of more rows, the old copy still draws the rows it holds.
+    if (texture.decodingInBackground() && !texture.finishDecoding(false))
+        return texture.holdsRows(renderer_, top, bottom);
+    if (texture.holdsRows(renderer_, top, bottom)) return true;
     // A picture no worker can decode (made in memory, or failed) is made by handleFor.
     return !texture.decodeInBackground(renderer_, top, bottom);
 }

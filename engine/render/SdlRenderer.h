@@ -78,11 +78,11 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
     // Shows what is drawn in the window.
     void present();
-    // Software drawing in a window: a picture with no copy yet is decoded on a worker thread
-    // (the rows drawn) and drawn from the first frame after the worker is done, rather than
-    // holding up the frame that first shows it (a picture no worker can decode is made at once;
-    // a copy lacking rows is made again with them, waited for). Off by default, so that every
-    // frame draws everything it holds (headless, screenshots).
+    // Software drawing in a window: rows of a picture with no copy of them yet are decoded on a
+    // worker thread (with those the copy holds) and drawn from the first frame after the worker
+    // is done, rather than holding up the frame that first shows them; the old copy still draws
+    // its own rows meanwhile, and a picture no worker can decode is made at once. Off by
+    // default, so that every frame draws everything it holds (headless, screenshots).
     void setStreams(bool streams) { streams_ = streams; }
     bool streams() const { return streams_; }
 
@@ -120,9 +120,9 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
-    // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (a worker's
-    // copy handed over, a copy to make again with more rows, or one no worker can make); false
-    // while a worker decodes it, started here if need be.
+    // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (held, a
+    // worker's copy handed over, or one no worker can make); false while a worker decodes them,
+    // started here if need be.
     bool decodedInTime(Texture& texture, int top, int bottom);
     struct KeptTurn;
     bool drawKeptTurn(const Texture& texture, SDL_Texture* handle, const SDL_FPoint corners[4], const SDL_FPoint uv[4],

@@ -465,7 +465,8 @@ bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
         top = std::min(top, copyTop_);
         bottom = std::max(bottom, copyTop_ + copyRows_);
     }
-    releaseHandle();
+    // This renderer's old copy stays, and is drawn, until the worker's replaces it.
+    if (handleOwner_ != renderer) releaseHandle();
     const int rows = bottom - top;
     SDL_Texture* made = SDL_CreateTexture(renderer, kRendererFormat, SDL_TEXTUREACCESS_STREAMING, width_, rows);
     void* pixels = nullptr;
@@ -505,6 +506,10 @@ bool Texture::finishDecoding(bool wait) {
     if (!wait && decoding_->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     const std::string error = decoding_->done.get();
     SDL_UnlockTexture(decoding_->texture);
+    if (handle_) SDL_DestroyTexture(handle_);   // the copy of fewer rows shown meanwhile
+    handle_ = nullptr;
+    handleOwner_ = nullptr;
+    copyTop_ = copyRows_ = 0;
     if (error.empty()) {
         SDL_SetTextureBlendMode(decoding_->texture, SDL_BLENDMODE_BLEND);
         handle_ = decoding_->texture;
@@ -528,9 +533,13 @@ bool Texture::holdsRows(const SDL_Renderer* renderer, int top, int bottom) const
 }
 
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, int top, int bottom) {
-    if (decoding_) finishDecoding(true);
     top = std::clamp(top, 0, height_);
     bottom = std::clamp(bottom, top, height_);
+    // While a worker makes a copy of more rows, the old one serves the rows it holds.
+    if (decoding_ && !finishDecoding(false)) {
+        if (holdsRows(renderer, top, bottom)) return handle_;
+        finishDecoding(true);
+    }
     if (holdsRows(renderer, top, bottom)) return handle_;
     if (handle_ && handleOwner_ == renderer) {   // a copy of some rows: decoded again with these too
         top = std::min(top, copyTop_);

@@ -69,9 +69,10 @@ public:
     // Starts decoding the file into `renderer`'s copy on a worker thread, for a software renderer
     // and a picture read from a file with no surface yet and no copy holding the rows [top, bottom)
     // (an empty range: the whole picture). A PNG's copy then holds those rows and any the old
-    // copy held (which is let go); a JPEG's holds every row. False (nothing started) otherwise,
-    // or when the file cannot be read. The copy is the renderer's once finishDecoding has seen
-    // the worker done; handleFor, releaseHandle and the destructor wait for it.
+    // copy held; a JPEG's holds every row. False (nothing started) otherwise, or when the file
+    // cannot be read. The copy is the renderer's once finishDecoding has seen the worker done;
+    // until then that renderer's old copy stays and handleFor hands it out for the rows it
+    // holds; for others handleFor, like releaseHandle and the destructor, waits for the worker.
     bool decodeInBackground(SDL_Renderer* renderer, int top = 0, int bottom = 1 << 30);
     bool decodingInBackground() const { return decoding_ != nullptr; }
     // Hands a finished background decoding to its renderer (or notes its failure); without

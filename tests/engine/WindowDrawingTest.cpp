@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -565,44 +566,63 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
     TextureCache::instance().remove("test:alpha-ramp");
 }
 
-// Streaming, as a window's software drawing does: a PNG first drawn is decoded by a worker and
-// drawn from the first frame after the worker is done, the frames going on without it meanwhile;
-// a picture no worker decodes (one made in memory) is drawn at once. Without streaming the first
+// Streaming, as a window's software drawing does: rows of a PNG first drawn are decoded by a
+// worker and drawn from the first frame after the worker is done, the frames going on without
+// them meanwhile; while a worker adds rows the copy lacked, the old copy still draws its own. A
+// picture no worker decodes (one made in memory) is drawn at once. Without streaming the first
 // frame waits for the PNG.
-TEST(WindowDrawing, StreamingDrawsAPictureFromTheFrameAfterItsWorkerIsDone) {
+TEST(WindowDrawing, StreamingDrawsPicturesFromTheFrameAfterTheirWorkerIsDone) {
     const std::string dir = scratchDir("streaming");
-    writePng(dir + "res/img/blue.png", 20, 20, 0x0000ffff, 0x0000ffff);
+    writePng(dir + "res/img/blue.png", 400, 800, 0x0000ffff, 0x0000ffff);   // a few frames' decoding
     ResourceRootGuard guard(dir);
     for (bool streams : {true, false}) {
         SCOPED_TRACE(streams ? "streaming" : "not streaming");
-        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(40, 20));
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(60, 20));
         ASSERT_NE(renderer, nullptr);
         renderer->setStreams(streams);
         Texture* png = TextureCache::instance().get("res/img/blue.png");
         Texture* solid = flatPicture("test:solid", 200, 0, 0, false);
         ASSERT_TRUE(png && solid);
-        auto frame = [&] {
+        const Color4 white(255, 255, 255, 255);
+        auto frame = [&](bool lowerHalf) {
             renderer->beginFrame(Color4(0, 0, 0, 255));
-            renderer->drawTexture(*png, Rect(0, 0, 20, 20), false, Transform::translation(0, 0), Rect(0, 0, 20, 20),
-                                  Color4(255, 255, 255, 255));
-            renderer->drawTexture(*solid, Rect(0, 0, 10, 10), false, Transform::translation(25, 5), Rect(0, 0, 10, 10),
-                                  Color4(255, 255, 255, 255));
+            renderer->drawTexture(*png, Rect(0, 0, 20, 20), false, Transform::translation(0, 0), Rect(0, 0, 20, 20), white);
+            renderer->drawTexture(*solid, Rect(0, 0, 10, 10), false, Transform::translation(25, 5), Rect(0, 0, 10, 10), white);
+            if (lowerHalf)
+                renderer->drawTexture(*png, Rect(0, 780, 20, 20), false, Transform::translation(40, 0), Rect(0, 0, 20, 20),
+                                      white);
             renderer->endFrame();
         };
-        frame();
-        EXPECT_EQ(pixel(*renderer, 30, 10).r, 200) << "made in memory: drawn at once";
-        if (streams) {
-            EXPECT_EQ(pixel(*renderer, 10, 10).b, 0) << "not drawn while its worker decodes it";
-            EXPECT_TRUE(png->decodingInBackground());
-            int frames = 1;
-            for (; pixel(*renderer, 10, 10).b != 255 && frames < 5000; ++frames) {
+        auto upper = [&] { return pixel(*renderer, 10, 10).b; };
+        auto lower = [&] { return pixel(*renderer, 50, 10).b; };
+        // Frames until `shown` or a bound; how many it took.
+        auto until = [&](bool lowerHalf, const std::function<bool()>& shown) {
+            int frames = 0;
+            for (; !shown() && frames < 5000; ++frames) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                frame();
+                frame(lowerHalf);
             }
-            EXPECT_LT(frames, 5000) << "drawn once decoded";
-            EXPECT_FALSE(png->decodingInBackground());
+            return frames;
+        };
+        frame(false);
+        EXPECT_EQ(pixel(*renderer, 30, 10).r, 200) << "made in memory: drawn at once";
+        if (!streams) {
+            EXPECT_EQ(upper(), 255) << "the first frame waits for it";
+            frame(true);
+            EXPECT_EQ(lower(), 255) << "and for the rows it adds";
         } else {
-            EXPECT_EQ(pixel(*renderer, 10, 10).b, 255) << "the first frame waits for it";
+            EXPECT_EQ(upper(), 0) << "not drawn while its worker decodes it";
+            EXPECT_TRUE(png->decodingInBackground());
+            EXPECT_LT(until(false, [&] { return upper() == 255; }), 5000) << "drawn once decoded";
+            EXPECT_EQ(png->copyRows(), 20) << "the rows drawn";
+            frame(true);
+            EXPECT_EQ(lower(), 0) << "not drawn while the worker adds its rows";
+            EXPECT_TRUE(png->decodingInBackground());
+            int upperMissing = 0;
+            EXPECT_LT(until(true, [&] { upperMissing += upper() != 255; return lower() == 255; }), 5000)
+                << "the added rows drawn once decoded";
+            EXPECT_EQ(upperMissing, 0) << "the old copy draws its rows while the worker adds the others";
+            EXPECT_EQ(png->copyRows(), 800);
         }
         renderer.reset();
         TextureCache::instance().clear();
