@@ -3,6 +3,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Processors with AVX2 (most x86 ones since 2013) take eight pixels at a time.
+#define BLEND_ROWS_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace {
 // x / 255 rounded down, exact for x up to 255 x 255.
@@ -38,6 +43,91 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaTint, _
     return _mm_add_epi16(c, over255(_mm_mullo_epi16(inva, d)));
 }
 
+#if BLEND_ROWS_AVX2
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The sums of blendTwo and blendPlainRows, eight pixels at a time; each returns how many pixels
+// of the row it did (a multiple of eight), the rest being left to the four-at-a-time loops.
+__attribute__((target("avx2"))) inline __m256i over255Wide(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+template <bool tinted>
+__attribute__((target("avx2"))) inline __m256i blendFour(__m256i s, __m256i d, __m256i tint, __m256i alphaTint,
+                                                          __m256i alphaLanes) {
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    a = over255Wide(_mm256_mullo_epi16(a, alphaTint));
+    __m256i c = _mm256_or_si256(s, alphaLanes);
+    if (tinted) c = over255Wide(_mm256_mullo_epi16(c, tint));
+    c = over255Wide(_mm256_mullo_epi16(c, a));
+    const __m256i inva = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(c, over255Wide(_mm256_mullo_epi16(inva, d)));
+}
+
+template <bool tinted>
+__attribute__((target("avx2"))) int blendTintedEights(const std::uint32_t* s, std::uint32_t* d, int width, BlendTint tint,
+                                                      bool targetAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tintLanes = _mm256_setr_epi16(tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r, 255, tint.b, tint.g,
+                                                tint.r, 255, tint.b, tint.g, tint.r, 255);
+    const __m256i alphaTint = _mm256_set1_epi16(tint.a);
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    const __m256i keepMask = _mm256_set1_epi32(targetAlpha ? -1 : 0x00FFFFFF);
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBytes), zero)) == -1) {
+            if (!targetAlpha) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_and_si256(dp, keepMask));
+            continue;
+        }
+        // Unpacking and packing work within each half, so the pixels come back in their order.
+        const __m256i lo = blendFour<tinted>(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tintLanes,
+                                             alphaTint, alphaLanes);
+        const __m256i hi = blendFour<tinted>(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tintLanes,
+                                             alphaTint, alphaLanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_and_si256(_mm256_packus_epi16(lo, hi), keepMask));
+    }
+    return x;
+}
+
+__attribute__((target("avx2"))) int blendPlainEights(const std::uint32_t* s, std::uint32_t* d, int width) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    const __m256i full = _mm256_set1_epi16(255);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i alpha = _mm256_and_si256(sp, alphaBytes);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), solid = _mm256_cmpeq_epi32(alpha, alphaBytes);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(solid) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
+            continue;
+        }
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        __m256i halves[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m256i sw = k ? _mm256_unpackhi_epi8(sp, zero) : _mm256_unpacklo_epi8(sp, zero);
+            const __m256i dw = k ? _mm256_unpackhi_epi8(dp, zero) : _mm256_unpacklo_epi8(dp, zero);
+            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
+            const __m256i c = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_or_si256(sw, alphaLanes), a), 8);
+            halves[k] = _mm256_add_epi16(c, _mm256_srli_epi16(_mm256_mullo_epi16(dw, _mm256_sub_epi16(full, a)), 8));
+        }
+        const __m256i mixed = _mm256_packus_epi16(halves[0], halves[1]);
+        const __m256i kept = _mm256_or_si256(_mm256_and_si256(clear, dp), _mm256_and_si256(solid, sp));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                            _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, solid), mixed), kept));
+    }
+    return x;
+}
+#endif
+
 template <bool tinted>
 void blendRowsQuickly(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
                       int height, BlendTint tint, bool targetAlpha) {
@@ -53,6 +143,9 @@ void blendRowsQuickly(const std::uint32_t* source, int sourcePitch, std::uint32_
         const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(source) + long(y) * sourcePitch);
         auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) + long(y) * targetPitch);
         int x = 0;
+#if BLEND_ROWS_AVX2
+        if (hasAvx2()) x = blendTintedEights<tinted>(s, d, width, tint, targetAlpha);
+#endif
         for (; x + 4 <= width; x += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
@@ -117,6 +210,9 @@ void blendPlainRows(const std::uint32_t* source, int sourcePitch, std::uint32_t*
         const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(source) + long(y) * sourcePitch);
         auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) + long(y) * targetPitch);
         int x = 0;
+#if BLEND_ROWS_AVX2
+        if (hasAvx2()) x = blendPlainEights(s, d, width);
+#endif
 #if defined(__SSE2__)
         for (; x + 4 <= width; x += 4) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
