@@ -3,7 +3,7 @@
 #include "BubbleSprite.h"
 #include "NumberLabelSprite.h"
 #include "TweenUtil.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/Actions.h"
 #include "engine/scene/ParticleSystem.h"
 
 EffectPool::EffectPool() : burstCopies_(kLimit), dropCopies_(kLimit), labels_(kLimit), particles_(kLimit) {}
@@ -77,4 +77,29 @@ void EffectPool::particleEffect(Node* layer, Vec2 point) {
         particles->restart();
     }
     TweenUtil::startParticles(layer, particles, point);
+}
+
+void EffectPool::moveAndBack(Node* node, float d, Vec2 a, Vec2 b) {
+    if (!node) return;
+    if (!motions_.empty()) {
+        if (nextMotion_ >= motions_.size()) nextMotion_ = 0;
+        Motion& oldest = motions_[nextMotion_];
+        if (oldest.sequence->referenceCount() == 1 && oldest.duration == d) {
+            ++nextMotion_;
+            oldest.out->setEnd(b);
+            oldest.back->setEnd(a);
+            node->runAction(oldest.sequence.get());
+            return;
+        }
+    }
+    if (motions_.size() >= kLimit) {
+        TweenUtil::MoveBy(node, d, a, b);
+        return;
+    }
+    Motion made;
+    made.sequence = Retained<Action>(TweenUtil::moveAndBack(d, a, b, &made.out, &made.back));
+    made.duration = d;
+    node->runAction(made.sequence.get());
+    motions_.insert(motions_.begin() + std::ptrdiff_t(nextMotion_), std::move(made));
+    ++nextMotion_;
 }

@@ -4,12 +4,15 @@
 // Each looks and moves exactly as TweenUtil's effect of the same name makes it; only its nodes
 // and their actions are not made anew every time (a burst of 30 and a drop of 10 made some 650
 // allocations). A node comes back as it was made: resetNode, then what its kind sets.
+#include <vector>
+
 #include "BubbleType.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/NodePool.h"
 
 class Action;
+class MoveTo;
 class BubbleSprite;
 class NumberLabelSprite;
 class ParticleSystem;
@@ -37,10 +40,14 @@ public:
     // TweenUtil::particleEffect.
     void particleEffect(Node* layer, Vec2 point);
 
+    // TweenUtil::MoveBy: to b in d, a pause of d, back to a in d (a bubble's nudge).
+    void moveAndBack(Node* node, float d, Vec2 a, Vec2 b);
+
     // Nodes made so far of each kind (tests).
     std::size_t copies() const { return burstCopies_.size() + dropCopies_.size(); }
     std::size_t labels() const { return labels_.size(); }
     std::size_t emitters() const { return particles_.size(); }
+    std::size_t motions() const { return motions_.size(); }
 
 private:
     // The two actions an effect node runs, and what they were made for.
@@ -54,4 +61,14 @@ private:
     Copies dropCopies_;
     NodePool<NumberLabelSprite, Moves> labels_;
     NodePool<ParticleSystem> particles_;
+    // Kept motions of moveAndBack, handed out in turn like the nodes; one is free again once
+    // nothing but this pool holds it (its run is over).
+    struct Motion {
+        Retained<Action> sequence;
+        MoveTo* out = nullptr;
+        MoveTo* back = nullptr;
+        float duration = 0;
+    };
+    std::vector<Motion> motions_;
+    std::size_t nextMotion_ = 0;
 };

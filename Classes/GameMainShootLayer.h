@@ -95,6 +95,8 @@ public:
     BubbleSprite* getKey() const { return key_; }
 
     // --- neighbourhood (neighbour order: up-side, up, left, right, down-side, down) ---
+    // The cells around (row, column) on the board into `out`; how many.
+    int aroundSix(unsigned row, unsigned column, Postion out[6]) const { return grid_.aroundSix(row, column, out); }
     std::vector<Postion> getAroundSixPostion(unsigned row, unsigned column) const {
         return grid_.getAroundSixPostion(row, column);
     }

@@ -378,24 +378,24 @@ void GameScene::collision(Postion& p) {
     removeRunningBubble();
 }
 
-namespace {
-// Out by a fraction of the shot's step and back, unless the bubble is already moving.
-void nudge(BubbleSprite* bubble, Vec2 step, float fraction) {
+void GameScene::nudge(BubbleSprite* bubble, float fraction) {
+    // Out by a fraction of the shot's step and back, unless the bubble is already moving.
     if (!bubble || bubble->numberOfRunningActions() > 0) return;
     Vec2 at = bubble->position();
-    TweenUtil::MoveBy(bubble, kNudgeTime, at, at + step * fraction);
+    effects_->moveAndBack(bubble, kNudgeTime, at, at + step_ * fraction);
 }
-}  // namespace
 
 void GameScene::shakeAround(Postion p) {
     GameMainShootLayer* board = mainLayer_;
-    for (const Postion& n : board->getAroundSixPostion(p.row, p.column)) {
-        BubbleSprite* neighbour = board->getBall(n);
+    Postion ring[6], next[6];
+    for (int i = 0, n = board->aroundSix(p.row, p.column, ring); i < n; ++i) {
+        BubbleSprite* neighbour = board->getBall(ring[i]);
         if (!neighbour) continue;
-        nudge(neighbour, step_, kNudgeNeighbour);
-        for (BubbleSprite* second : board->getAroundExistByPostion(n)) nudge(second, step_, kNudgeSecondRing);
+        nudge(neighbour, kNudgeNeighbour);
+        for (int j = 0, m = board->aroundSix(ring[i].row, ring[i].column, next); j < m; ++j)
+            nudge(board->getBall(next[j]), kNudgeSecondRing);
     }
-    nudge(board->getBall(p), step_, kNudgeLanded);
+    nudge(board->getBall(p), kNudgeLanded);
 }
 
 void GameScene::removeRunningBubble() {

@@ -118,6 +118,8 @@ public:
     int updateScore(int n, ScoreType type, int unused = 0);
     void collision(Postion& position);
     void shakeAround(Postion position);
+    // One bubble of the shake: out by `fraction` of the shot's step and back.
+    void nudge(BubbleSprite* bubble, float fraction);
     std::vector<BubbleSprite*> FindLinkBubble(BubbleSprite* bubble);
     void removeRunningBubble();
     void lastDelLinkSchedule(float dt);

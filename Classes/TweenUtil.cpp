@@ -153,9 +153,16 @@ void TweenUtil::toMove(Node* node, float d, Vec2 point, float delay, Callback<No
     node->runAction(Sequence::create({MoveTo::create(d, point), Delay::create(delay), CallBack::create(callback)}));
 }
 
+IntervalAction* TweenUtil::moveAndBack(float d, Vec2 a, Vec2 b, MoveTo** out, MoveTo** back) {
+    MoveTo* there = MoveTo::create(d, b);
+    MoveTo* home = MoveTo::create(d, a);
+    if (out) *out = there;
+    if (back) *back = home;
+    return Sequence::create({there, Delay::create(d), home});
+}
+
 void TweenUtil::MoveBy(Node* node, float d, Vec2 a, Vec2 b) {
-    if (!node) return;
-    node->runAction(Sequence::create({MoveTo::create(d, b), Delay::create(d), MoveTo::create(d, a)}));
+    if (node) node->runAction(moveAndBack(d, a, b));
 }
 
 void TweenUtil::toFadeOut(Node* node, float d) {

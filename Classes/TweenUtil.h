@@ -12,6 +12,7 @@
 class Action;
 class BubbleSprite;
 class IntervalAction;
+class MoveTo;
 class Node;
 class NumberLabelSprite;
 class ParticleSystem;
@@ -104,6 +105,9 @@ public:
     static Action* removeAfter(float delay);
     // A floating score's rise and fade.
     static IntervalAction* scoreRise();
+    // MoveBy's motion: to b in d, a pause of d, back to a in d; `out` and `back`, when given,
+    // are set to its two moves.
+    static IntervalAction* moveAndBack(float d, Vec2 a, Vec2 b, MoveTo** out = nullptr, MoveTo** back = nullptr);
     // toJumpFadeOut's motion for a node that jumps where it stands.
     static IntervalAction* jumpInPlaceFadeOut(float d, float height, int jumps);
     // A floating score's label for the score; null when its pictures are not loaded.

@@ -27,6 +27,8 @@ protected:
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, Vec2 position);
+    // Another end for the next run (an action kept to be run again).
+    void setEnd(Vec2 position) { end_ = position; }
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 protected:

@@ -163,3 +163,34 @@ TEST_F(EffectPoolTest, EffectsStillShowingAreNotTakenFromUnderThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nudge's motion run again on another bubble goes where that bubble's nudge goes, frame by
+// frame, as a new motion would.
+TEST_F(EffectPoolTest, AMotionRunAgainFollowsItsNewEnds) {
+    EffectPool pool;
+    Node* first = Node::create();
+    layer->addChild(first);
+    first->setPosition(10, 10);
+    pool.moveAndBack(first, 0.1f, {10, 10}, {20, 10});
+    frames(30);
+    ASSERT_EQ(first->position(), Vec2(10, 10));
+
+    Node* again = Node::create();
+    Node* fresh = Node::create();
+    for (Node* n : {again, fresh}) {
+        layer->addChild(n);
+        n->setPosition(100, 100);
+    }
+    pool.moveAndBack(again, 0.1f, {100, 100}, {104.5f, 130.25f});
+    TweenUtil::MoveBy(fresh, 0.1f, {100, 100}, {104.5f, 130.25f});
+    EXPECT_EQ(pool.motions(), 1u) << "the first motion was run again";
+    for (int f = 1; f <= 20; ++f) {
+        frames(1);
+        ASSERT_EQ(again->position(), fresh->position()) << "frame " << f;
+    }
+    EXPECT_EQ(again->position(), Vec2(100, 100));
+}
+
+}  // namespace
