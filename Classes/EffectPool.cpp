@@ -10,6 +10,30 @@ EffectPool::EffectPool() : burstCopies_(kLimit), dropCopies_(kLimit), labels_(kL
 
 EffectPool::~EffectPool() = default;
 
+void EffectPool::prepare(std::size_t copies, std::size_t others, float dropTime, float dropHeight, float nudgeTime) {
+    auto bubble = [] { return BubbleSprite::create(BubbleBasic1); };
+    burstCopies_.reserve(copies, bubble, [](Copies::Slot&) {});
+    dropCopies_.reserve(copies, bubble, [&](Copies::Slot& slot) {
+        slot.kit.motion = Retained<Action>(TweenUtil::jumpInPlaceFadeOut(dropTime, dropHeight, 1));
+        slot.kit.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
+        slot.kit.duration = dropTime;
+        slot.kit.height = dropHeight;
+    });
+    labels_.reserve(others, [] { return TweenUtil::makeScoreLabel(0); }, [](NodePool<NumberLabelSprite, Moves>::Slot& slot) {
+        slot.kit.motion = Retained<Action>(TweenUtil::scoreRise());
+        slot.kit.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
+    });
+    particles_.reserve(others, [] { return ParticleSystem::create(TweenUtil::kBurstParticles); },
+                       [](NodePool<ParticleSystem>::Slot&) {});
+    while (motions_.size() < others && motions_.size() < kLimit) {
+        Motion made;
+        made.sequence = Retained<Action>(TweenUtil::moveAndBack(nudgeTime, {}, {}, &made.out, &made.back));
+        made.duration = nudgeTime;
+        motions_.insert(motions_.begin() + std::ptrdiff_t(nextMotion_), std::move(made));
+        ++nextMotion_;
+    }
+}
+
 BubbleSprite* EffectPool::burstCopy(BubbleType type, Vec2 at) { return copyFrom(burstCopies_, type, at); }
 
 BubbleSprite* EffectPool::dropCopy(BubbleType type, Vec2 at) { return copyFrom(dropCopies_, type, at); }

@@ -27,6 +27,11 @@ public:
     EffectPool(const EffectPool&) = delete;
     EffectPool& operator=(const EffectPool&) = delete;
 
+    // Makes the nodes and actions of the first landings ahead (a level's first landings would
+    // otherwise make them all): `copies` burst and as many drop copies, `others` labels,
+    // emitters and nudge motions, with the drop jump's and the nudge's times.
+    void prepare(std::size_t copies, std::size_t others, float dropTime, float dropHeight, float nudgeTime);
+
     // A display copy of a bursting board bubble of the kind at `at` (whole units, as
     // BubbleSprite::create places it), on no layer yet; null when the kind's frame is not loaded.
     BubbleSprite* burstCopy(BubbleType type, Vec2 at);

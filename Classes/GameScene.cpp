@@ -38,6 +38,9 @@ constexpr float kGoldFlightTime = 0.9f;    // seconds
 constexpr int kGoldPerBubble = 10;
 constexpr float kDropJumpTime = 0.3f;      // seconds
 constexpr float kDropJumpHeight = 20.0f;
+constexpr float kPrepareEffectsAfter = 0.2f;   // seconds
+constexpr std::size_t kPreparedCopies = 32;   // burst copies, and as many drop copies
+constexpr std::size_t kPreparedEffects = 24;  // score labels, emitters, nudges
 constexpr float kNudgeTime = 0.1f;         // each of out, pause and back, seconds
 constexpr float kNudgeNeighbour = 0.28f;   // fractions of the shot's step
 constexpr float kNudgeSecondRing = 0.18f;
@@ -57,6 +60,9 @@ bool GameScene::init() {
     initProperties();
     initFlowProperties();
     initLayers();
+    // The effects' nodes are made a moment after the level's first frame, out of its start-up
+    // and well before the first shot can land.
+    scheduleOnce(makeCallback(this, &GameScene::prepareEffects), kPrepareEffectsAfter);
     start();
     audio()->musicComLev();
     return true;
@@ -398,6 +404,10 @@ void GameScene::shakeAround(Postion p) {
     nudge(board->getBall(p), kNudgeLanded);
 }
 
+void GameScene::prepareEffects(float) {
+    effects_->prepare(kPreparedCopies, kPreparedEffects, kDropJumpTime, kDropJumpHeight, kNudgeTime);
+}
+
 void GameScene::removeRunningBubble() {
     if (runningBubble_) {
         runningBubble_->stopAllActions();
@@ -443,8 +453,9 @@ void GameScene::handleLastDelLink() {
     lastDelLinkBubs();
 
     if (landed) {
-        for (const Postion& p : mainLayer_->getAroundSixPostion(at.row, at.column)) {
-            BubbleSprite* n = mainLayer_->getBall(p);
+        Postion ring[6];
+        for (int i = 0, count = mainLayer_->aroundSix(at.row, at.column, ring); i < count; ++i) {
+            BubbleSprite* n = mainLayer_->getBall(ring[i]);
             if (!n) continue;
             if (BubbleTypeUtil::isSplit(n->bubbleType)) splitBall(n);
             else if (BubbleTypeUtil::isDye(n->bubbleType)) dyeBall(n);

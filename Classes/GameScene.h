@@ -122,6 +122,8 @@ public:
     void nudge(BubbleSprite* bubble, float fraction);
     std::vector<BubbleSprite*> FindLinkBubble(BubbleSprite* bubble);
     void removeRunningBubble();
+    // Makes the nodes of the first landings' effects ahead.
+    void prepareEffects(float dt);
     void lastDelLinkSchedule(float dt);
     // The landing's second half, a moment after the shot stuck: its burst and the drop.
     virtual void handleLastDelLink();

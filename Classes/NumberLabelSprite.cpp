@@ -96,13 +96,19 @@ void NumberLabelSprite::updateLabelDisplay() {
 
     if (!digitNames) digitNames = &digitFrameNames(digitFormat);
 
-    // Scores change many times a second: the digit sprites of the last value are kept when the
-    // number of digits stays, and only their pictures change.
-    const bool reuse = int(digitSprites.size()) == count && children().size() == digitSprites.size() &&
-                       std::equal(digitSprites.begin(), digitSprites.end(), children().begin());
-    if (!reuse) {
+    // Scores change many times a second and floating scores' labels are reused: the digit
+    // sprites of the last value are kept and show the new digits, the surplus ones (the last,
+    // least significant) go and missing ones are added after the others, so the children stay
+    // in the order of the digits, as if made anew.
+    const bool own = children().size() == digitSprites.size() &&
+                     std::equal(digitSprites.begin(), digitSprites.end(), children().begin());
+    if (!own) {
         removeAllChildren(true);
         digitSprites.clear();
+    }
+    while (int(digitSprites.size()) > count) {
+        removeChild(digitSprites.back(), true);
+        digitSprites.pop_back();
     }
 
     // Most significant first, each tagged with its place (0 = units).
@@ -111,9 +117,11 @@ void NumberLabelSprite::updateLabelDisplay() {
     float total = 0;
     for (int place = count; place-- > 0;) {
         const std::string& frameName = (*digitNames)[std::size_t(digits[place])];
+        const std::size_t at = std::size_t(count - 1 - place);
         Sprite* digit = nullptr;
-        if (reuse) {
-            digit = digitSprites[std::size_t(count - 1 - place)];
+        if (at < digitSprites.size()) {
+            digit = digitSprites[at];
+            digit->setTag(place);
             if (!digit->setFrameName(frameName)) {
                 digit->setVisible(false);
                 continue;

@@ -57,6 +57,11 @@ void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
 // ---- tree ----
 void Node::insertSorted(Node* child) {
+    // Most children come last (the newest of the highest z): no search through the others.
+    if (children_.empty() || (child->zOrder_ >= children_.back()->zOrder_ && child->arrival_ > children_.back()->arrival_)) {
+        children_.push_back(child);
+        return;
+    }
     auto pos = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
     });

@@ -56,6 +56,19 @@ public:
         return &slots_[next_++];
     }
 
+    // Makes nodes with `make` until the pool holds `count` (at most its limit), each free once
+    // the autorelease of its making is over, and gives each new slot to `equip` (its kit).
+    template <class Make, class Equip>
+    void reserve(std::size_t count, Make&& make, Equip&& equip) {
+        while (slots_.size() < count && slots_.size() < limit_) {
+            T* made = make();
+            if (!made) return;
+            slots_.insert(slots_.begin() + std::ptrdiff_t(next_), Slot{Retained<T>(made), Kit()});
+            equip(slots_[next_]);
+            ++next_;
+        }
+    }
+
     // The node last taken was not used after all (it was never added anywhere): it is the next
     // to be taken.
     void putBack(const T* node) {
