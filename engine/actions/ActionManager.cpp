@@ -21,6 +21,7 @@ ActionManager::Entry* ActionManager::find(Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    target->everAnimated_ = true;
     Entry* entry = find(target);
     if (!entry || entry->dead) {
         if (entry) {

@@ -19,9 +19,18 @@ public:
     // Whether the clock runs for this object now; the scheduler and the action manager skip
     // (and do not advance) the timers, updates and actions of an object that answers false.
     virtual bool canProcess() const { return true; }
+    // Whether the scheduler, or the action manager, ever took an entry for this object. Until
+    // then a node need not ask them for its timers or actions when it enters, leaves or is
+    // cleaned up: they have none (most nodes never run either, and asking touches their maps).
+    bool everScheduled() const { return everScheduled_; }
+    bool everAnimated() const { return everAnimated_; }
 
 private:
+    friend class Scheduler;
+    friend class ActionManager;
     unsigned count_ = 1;
+    bool everScheduled_ = false;
+    bool everAnimated_ = false;
 };
 
 // The pool of pending releases, drained once per frame by the director.

@@ -56,6 +56,7 @@ const Scheduler::Timer* Scheduler::findTimer(Ref* target, const std::string& key
 }
 
 void Scheduler::countEntry(Ref* target) {
+    if (target) target->everScheduled_ = true;
     auto it = targets_.find(target);
     if (it != targets_.end()) {
         ++it->second;

@@ -24,7 +24,7 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     // Whatever still refers to this node lets go of it.
-    scheduler().unscheduleAllFor(this);
+    if (everScheduled()) scheduler().unscheduleAllFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -190,8 +190,8 @@ private:
 void Node::onEnter() {
     running_ = true;
     if (!paused_) {
-        scheduler().resumeTarget(this);
-        actions().resumeTarget(this);
+        if (everScheduled()) scheduler().resumeTarget(this);
+        if (everAnimated()) actions().resumeTarget(this);
     }
     for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -209,15 +209,15 @@ void Node::onExitStarting() {
 
 void Node::onExit() {
     running_ = false;
-    scheduler().pauseTarget(this);
-    actions().pauseTarget(this);
+    if (everScheduled()) scheduler().pauseTarget(this);
+    if (everAnimated()) actions().pauseTarget(this);
     for (Node* child : ChildrenNow(children_))
         if (child->parent_ == this && child->running_) child->onExit();
 }
 
 void Node::cleanup() {
-    actions().removeAllActionsFrom(this);
-    scheduler().unscheduleAllFor(this);
+    if (everAnimated()) actions().removeAllActionsFrom(this);
+    if (everScheduled()) scheduler().unscheduleAllFor(this);
     for (Node* child : children_) child->cleanup();
 }
 
@@ -274,11 +274,15 @@ Action* Node::runAction(Action* action) {
     actions().addAction(action, this, !running_ || paused_);
     return action;
 }
-void Node::stopAllActions() { actions().removeAllActionsFrom(this); }
+void Node::stopAllActions() {
+    if (everAnimated()) actions().removeAllActionsFrom(this);
+}
 void Node::stopAction(Action* action) { actions().removeAction(action); }
 void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 Action* Node::actionByTag(int tag) const { return actions().actionByTag(tag, const_cast<Node*>(this)); }
-std::size_t Node::numberOfRunningActions() const { return actions().runningActionCount(const_cast<Node*>(this)); }
+std::size_t Node::numberOfRunningActions() const {
+    return everAnimated() ? actions().runningActionCount(const_cast<Node*>(this)) : 0;
+}
 
 // ---- drawing ----
 void Node::draw(Renderer&, const Transform&, float) {}
