@@ -573,6 +573,7 @@ int runWindow(Application& app, const DesktopOptions& options) {
         }
         status = shot > 0 ? 0 : 1;
     }
+    if (!window.renderer()) status = 1;   // the window lost its pixels (logged where it happened)
     director.setRenderer(nullptr);
     director.reset();
     AudioService::instance().shutdown();
