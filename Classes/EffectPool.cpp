@@ -34,6 +34,15 @@ void EffectPool::prepare(std::size_t copies, std::size_t others, float dropTime,
     }
 }
 
+void EffectPool::letGo() {
+    burstCopies_.clear();
+    dropCopies_.clear();
+    labels_.clear();
+    particles_.clear();
+    motions_.clear();
+    nextMotion_ = 0;
+}
+
 BubbleSprite* EffectPool::burstCopy(BubbleType type, Vec2 at) { return copyFrom(burstCopies_, type, at); }
 
 BubbleSprite* EffectPool::dropCopy(BubbleType type, Vec2 at) { return copyFrom(dropCopies_, type, at); }

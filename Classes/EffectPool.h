@@ -31,6 +31,10 @@ public:
     // otherwise make them all): `copies` burst and as many drop copies, `others` labels,
     // emitters and nudge motions, with the drop jump's and the nudge's times.
     void prepare(std::size_t copies, std::size_t others, float dropTime, float dropHeight, float nudgeTime);
+    // Lets go of every kept node and motion, once the level is over: the result screen shows no
+    // more landings, and effects still running keep their own nodes until they end. Effects asked
+    // for later (a level played on after a prop) make and keep theirs again.
+    void letGo();
 
     // A display copy of a bursting board bubble of the kind at `at` (whole units, as
     // BubbleSprite::create places it), on no layer yet; null when the kind's frame is not loaded.

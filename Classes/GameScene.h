@@ -286,6 +286,8 @@ protected:
     void gameOver();
     void scheduleStopTime(float dt);
     void musicAfterResult(float dt);
+    // The level is over: the effect pool's kept nodes go, and the heap they took goes back.
+    void letGoOfEffects();
     void randomShake(float dt);
     void randomWaterShake(float dt);
     void turnShooter(float angle);

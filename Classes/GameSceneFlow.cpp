@@ -26,6 +26,7 @@
 #include "TweenUtil.h"
 #include "WriteData.h"
 #include "engine/base/Director.h"
+#include "engine/base/Memory.h"
 #include "engine/net/Analytics.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Sprite.h"
@@ -219,6 +220,7 @@ void GameScene::checkWarn() {
 }
 
 void GameScene::gameOver() {
+    letGoOfEffects();
     backgroundLayer_->stopWarnAnimation();
     jumpLayer_->stopAllRotateProps();
     audio()->soundFailure();
@@ -231,6 +233,11 @@ void GameScene::gameOver() {
                                   PopLayerFactory::kDefaultTouchPriority);
     }
     Analytics::instance().levelFail(levelText(levelId_));
+}
+
+void GameScene::letGoOfEffects() {
+    effects_->letGo();
+    returnFreeMemory();
 }
 
 void GameScene::musicAfterResult(float) { audio()->musicEnterGame(); }
@@ -271,6 +278,7 @@ void GameScene::clear() {
 void GameScene::scheduleStopTime(float) {
     stop();
     if (!isPass_) return;
+    letGoOfEffects();
     backgroundLayer_->stopWarnAnimation();
     jumpLayer_->stopAllRotateProps();
     audio()->soundSuccess();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/DrawnPictures.h"
@@ -128,6 +129,8 @@ void Director::drawScene() {
             running_->visit(drawn, Transform::identity());
             // The largest first: the longest decoding starts soonest.
             std::vector<DrawnPictures::Rows> pictures = drawn.pictures();
+            // What the last scene freed goes back before the new pictures take their memory.
+            if (!pictures.empty()) returnFreeMemory();
             auto pixels = [](const DrawnPictures::Rows& p) { return long(p.texture->width()) * (p.bottom - p.top); };
             std::stable_sort(pictures.begin(), pictures.end(),
                              [&](const auto& a, const auto& b) { return pixels(a) > pixels(b); });

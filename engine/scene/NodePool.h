@@ -85,6 +85,14 @@ public:
         return spare_.node.get() == node ? &spare_.kit : nullptr;
     }
 
+    // Lets go of every node: free ones are gone at once, those still in use once their users
+    // are done with them (the pool's reference was only one of theirs).
+    void clear() {
+        slots_.clear();
+        next_ = 0;
+        spare_ = Slot{};
+    }
+
     // Nothing but the pool holds the node.
     static bool isFree(const T* node) { return node->referenceCount() == 1 && !node->parent(); }
 

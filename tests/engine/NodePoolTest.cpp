@@ -68,6 +68,30 @@ TEST_F(NodePoolTest, ANodeNotUsedAfterAllIsTheNextTakenAndNoMoreThanTheLimitAreK
     EXPECT_EQ(pool.freeCount(), 1u);
 }
 
+// Cleared, the pool lets go of its free nodes at once; one still in use lives on with its user
+// and is not handed out again.
+TEST_F(NodePoolTest, ClearedTheFreeNodesGoAndOnesInUseStayWithTheirUsers) {
+    Pool pool;
+    bool reused = false;
+    Node* kept = take(pool, reused);
+    Node* freed = take(pool, reused);
+    kept->retain();   // a user's own reference besides its parent
+    freed->retain();  // only to see it go
+    frames(1);
+    scene->addChild(kept);
+    pool.clear();
+    EXPECT_EQ(pool.size(), 0u);
+    EXPECT_EQ(freed->referenceCount(), 1u) << "the pool's reference is gone";
+    EXPECT_EQ(kept->referenceCount(), 2u) << "parent and user hold it, the pool no longer";
+    EXPECT_EQ(kept->parent(), scene);
+    Node* next = take(pool, reused);
+    EXPECT_FALSE(reused);
+    EXPECT_NE(next, kept);
+    freed->release();
+    kept->removeFromParent();
+    kept->release();
+}
+
 // A node taken again starts as a new one: nothing of its last use shows.
 TEST_F(NodePoolTest, ResetNodePutsBackWhatANewNodeStartsWith) {
     Node* fresh = Node::create();
