@@ -221,6 +221,7 @@ void SdlRenderer::decodeAhead(const Texture& texture, int top, int bottom) {
 
 void SdlRenderer::beginFrame(const Color4& clear) {
     stats_ = Stats();
+    missedPictures_ = false;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -258,7 +259,11 @@ void SdlRenderer::endFrame() {
         if (turns_[i].kept) keptTurnPixels_ -= long(turns_[i].w) * turns_[i].h;
         turns_.erase(turns_.begin() + long(i));
     }
-    if (presents_) present();
+    // A frame that lacks pictures still on their workers is not shown while the one before can
+    // stay on the screen: a new screen or dialog appears whole rather than piece by piece.
+    heldFrame_ = missedPictures_ && frame_ > 1 && heldInARow_ < kHeldFrames;
+    heldInARow_ = heldFrame_ ? heldInARow_ + 1 : 0;
+    if (presents_ && !heldFrame_) present();
 }
 
 void SdlRenderer::present() {
@@ -342,8 +347,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     // A copy that is made again, or replaced by one a worker finishes, may be in the batch.
     if (!texture.holdsRows(renderer_, top, bottom) || texture.decodingInBackground()) flush();
     if (streams_ && !texture.holdsRows(renderer_, top, bottom) &&
-        !decodedInTime(const_cast<Texture&>(texture), top, bottom))
+        !decodedInTime(const_cast<Texture&>(texture), top, bottom)) {
+        missedPictures_ = true;
         return;
+    }
     SDL_Texture* handle = const_cast<Texture&>(texture).handleFor(renderer_, top, bottom);
     if (!handle) return;
     const float rowShift = float(texture.copyTop());   // picture rows to the copy's

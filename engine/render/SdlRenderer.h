@@ -85,6 +85,12 @@ public:
     // default, so that every frame draws everything it holds (headless, screenshots).
     void setStreams(bool streams) { streams_ = streams; }
     bool streams() const { return streams_; }
+    // True when the last frame ended without some of its pictures (streaming, their workers at
+    // them) and was therefore not presented: the frame before it stays on the screen, for at
+    // most kHeldFrames frames in a row (a slow decoding does not freeze the screen) and never
+    // for the first frame.
+    bool heldFrame() const { return heldFrame_; }
+    static constexpr int kHeldFrames = 15;
 
     // Sends any pending batch to SDL.
     void flush();
@@ -138,6 +144,9 @@ private:
     bool ownsRenderer_;
     bool presents_ = false;
     bool streams_ = false;
+    bool missedPictures_ = false;   // this frame skipped a picture still decoding
+    bool heldFrame_ = false;
+    int heldInARow_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
     float scale_ = 1;
     bool additive_ = false;

@@ -606,6 +606,7 @@ TEST(WindowDrawing, StreamingDrawsPicturesFromTheFrameAfterTheirWorkerIsDone) {
         };
         frame(false);
         EXPECT_EQ(pixel(*renderer, 30, 10).r, 200) << "made in memory: drawn at once";
+        EXPECT_FALSE(renderer->heldFrame()) << "a first frame is shown, whatever it lacks";
         if (!streams) {
             EXPECT_EQ(upper(), 255) << "the first frame waits for it";
             frame(true);
@@ -615,13 +616,25 @@ TEST(WindowDrawing, StreamingDrawsPicturesFromTheFrameAfterTheirWorkerIsDone) {
             EXPECT_TRUE(png->decodingInBackground());
             EXPECT_LT(until(false, [&] { return upper() == 255; }), 5000) << "drawn once decoded";
             EXPECT_EQ(png->copyRows(), 20) << "the rows drawn";
+            EXPECT_FALSE(renderer->heldFrame()) << "a whole frame is shown";
             frame(true);
             EXPECT_EQ(lower(), 0) << "not drawn while the worker adds its rows";
             EXPECT_TRUE(png->decodingInBackground());
-            int upperMissing = 0;
-            EXPECT_LT(until(true, [&] { upperMissing += upper() != 255; return lower() == 255; }), 5000)
+            EXPECT_TRUE(renderer->heldFrame()) << "a frame lacking a picture is not shown";
+            int upperMissing = 0, held = 0, shownLacking = 0;
+            EXPECT_LT(until(true,
+                            [&] {
+                                upperMissing += upper() != 255;
+                                held += renderer->heldFrame();
+                                shownLacking += !renderer->heldFrame() && lower() != 255;
+                                return lower() == 255;
+                            }),
+                      5000)
                 << "the added rows drawn once decoded";
             EXPECT_EQ(upperMissing, 0) << "the old copy draws its rows while the worker adds the others";
+            EXPECT_EQ(shownLacking, (held + shownLacking) / (SdlRenderer::kHeldFrames + 1))
+                << "of the frames lacking it, one is shown after each run of frames held";
+            EXPECT_FALSE(renderer->heldFrame()) << "the whole frame is shown";
             EXPECT_EQ(png->copyRows(), 800);
         }
         renderer.reset();
