@@ -39,6 +39,9 @@ bool SplashScene::init() {
         }
     }
     initUserInfo();
+    // Every sound is loaded (and decoded) as the game's audio starts: here, in the first frame,
+    // rather than in the frame after the splash, where the first music would hold it up.
+    GameAudioEngine::sharedEngine();
     return true;
 }
 
