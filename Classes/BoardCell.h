@@ -6,7 +6,7 @@
 #include "BubbleType.h"
 
 struct BoardCell {
-    BubbleType bubbleType = BubbleNone;
+    BubbleType bubbleType = BubbleNone;  // fixed while on the board: the grid keeps a copy
     uint32_t indexRow = 0;     // 1 = top row; 0 while not on the board
     uint32_t indexColumn = 0;  // 1..9; 0 while not on the board
     bool isConnect = false;    // drop search: hangs from the top row

@@ -64,8 +64,12 @@ BoardCell* BoardGrid::getBall(uint32_t row, uint32_t column) const {
 
 void BoardGrid::place(BoardCell* cell, uint32_t row, uint32_t column) {
     uint32_t index = getIndex(row, column);
-    if (cells_.size() <= index) cells_.resize(index + 1, nullptr);
+    if (cells_.size() <= index) {
+        cells_.resize(index + 1, nullptr);
+        kinds_.resize(index + 1, kEmptyCell);
+    }
     cells_[index] = cell;
+    kinds_[index] = cell ? cell->bubbleType : kEmptyCell;
     ++currentBalls_;
     lastBallIndex_ = std::max(lastBallIndex_, index + 1);
 }
@@ -76,6 +80,7 @@ BoardCell* BoardGrid::take(uint32_t row, uint32_t column) {
     if (index >= cells_.size() || !cells_[index]) return nullptr;
     BoardCell* cell = cells_[index];
     cells_[index] = nullptr;
+    kinds_[index] = kEmptyCell;
     --currentBalls_;
     if (index + 1 == lastBallIndex_) {
         while (lastBallIndex_ > 0 && !cells_[lastBallIndex_ - 1]) --lastBallIndex_;
@@ -85,6 +90,7 @@ BoardCell* BoardGrid::take(uint32_t row, uint32_t column) {
 
 void BoardGrid::clear() {
     cells_.clear();
+    kinds_.clear();
     currentBalls_ = 0;
     lastBallIndex_ = 0;
 }
@@ -123,40 +129,68 @@ std::vector<Postion> BoardGrid::getAroundNoExist(uint32_t row, uint32_t column) 
     return out;
 }
 
-void BoardGrid::findLink(std::vector<BoardCell*>& out, BoardCell* cell, BubbleType colour) {
-    if (!cell || cell->isSearch) return;
-    cell->isSearch = true;
-    out.push_back(cell);
-    const BubbleType want = BubbleTypeUtil::getMulColorSplit(colour);
-    Postion around[6];
-    int n = aroundSix(cell->indexRow, cell->indexColumn, around);
-    for (int i = 0; i < n; ++i) {
-        BoardCell* next = getBall(around[i].row, around[i].column);
-        if (!next || next->isSearch) continue;
-        if (BubbleTypeUtil::getMulColorSplit(next->bubbleType) == want ||
-            next->bubbleType == BubbleColourful)
-            findLink(out, next, colour);
-    }
-}
-
 std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
     std::vector<BoardCell*> out;
     if (!cell) return out;
-    findLink(out, cell, cell->bubbleType);
-    std::sort(out.begin(), out.end(), linkSort);
-    for (BoardCell* c : out) c->isSearch = false;
+    const uint32_t start = validPostion(cell->indexRow, cell->indexColumn)
+                               ? getIndex(cell->indexRow, cell->indexColumn)
+                               : uint32_t(cells_.size());
+    if (start >= cells_.size() || cells_[start] != cell) {
+        out.push_back(cell);  // not on this grid: a group of itself
+        return out;
+    }
+    // Depth first over cell indices: the landed bubble, then every neighbour of a reached cell
+    // whose kind links as the landed colour or is colourful. Only kinds_ and the marks are read.
+    const BubbleType want = BubbleTypeUtil::getMulColorSplit(cell->bubbleType);
+    const uint32_t cells = uint32_t(cells_.size());
+    if (marks_.size() < cells) marks_.resize(cells, 0);
+    pending_.clear();
+    std::vector<uint32_t> group;
+    marks_[start] = 1;
+    pending_.push_back(start);
+    auto reach = [&](uint32_t row, uint32_t column) {
+        if (!validPostion(row, column)) return;
+        const uint32_t next = getIndex(row, column);
+        if (next >= cells || marks_[next]) return;
+        const BubbleType kind = kinds_[next];
+        if (kind == kEmptyCell) return;
+        if (BubbleTypeUtil::getMulColorSplit(kind) == want || kind == BubbleColourful) {
+            marks_[next] = 1;
+            pending_.push_back(next);
+        }
+    };
+    while (!pending_.empty()) {
+        const uint32_t index = pending_.back();
+        pending_.pop_back();
+        group.push_back(index);
+        const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
+        const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
+        reach(row - 1, side);
+        reach(row - 1, column);
+        reach(row, column - 1);
+        reach(row, column + 1);
+        reach(row + 1, side);
+        reach(row + 1, column);
+    }
+    // linkSort's order (bottom row first, right to left) is the cell index, highest first.
+    std::sort(group.begin(), group.end(), [](uint32_t a, uint32_t b) { return a > b; });
+    out.reserve(group.size());
+    for (uint32_t index : group) {
+        marks_[index] = 0;
+        out.push_back(cells_[index]);
+    }
     return out;
 }
 
 void BoardGrid::findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const {
     // Depth first with a stack of cell indices instead of recursion; the marks live in `held`
-    // (one byte a cell) rather than in the bubbles, so only the cell table is touched. The six
+    // (one byte a cell) rather than in the bubbles, so only the kind array is touched. The six
     // neighbours are those of aroundSix, worked out from the index directly.
     const uint32_t cells = uint32_t(held.size());
     auto reach = [&](uint32_t row, uint32_t column) {
         if (!validPostion(row, column)) return;
         const uint32_t next = getIndex(row, column);
-        if (next < cells && !held[next] && cells_[next]) {
+        if (next < cells && !held[next] && kinds_[next] != kEmptyCell) {
             held[next] = 1;
             pending.push_back(next);
         }

@@ -1,6 +1,11 @@
 #pragma once
 // The staggered nine-column grid of a level: geometry in board-layer coordinates, the cell array
 // and every neighbourhood search. Odd rows sit half a pitch left of even rows.
+//
+// Beside the cells the grid keeps each cell's kind in a compact array (a bubble's kind is fixed
+// from when it is made, so it is copied in place()). The group and drop searches read only these
+// two arrays, never the bubbles themselves: on cold caches a landing then touches a few cache
+// lines of the grid instead of one scattered heap object per neighbour.
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +51,8 @@ public:
     uint32_t countAllBalls() const { return currentBalls_; }
     const std::vector<BoardCell*>& cells() const { return cells_; }
 
-    // Stores the bubble in the cell (an occupant is overwritten) and counts it.
+    // Stores the bubble in the cell (an occupant is overwritten) and counts it; its kind is noted
+    // in the grid's kind array.
     void place(BoardCell* cell, uint32_t row, uint32_t column);
     // Empties the cell; returns its bubble, or null when it was empty.
     BoardCell* take(uint32_t row, uint32_t column);
@@ -62,7 +68,8 @@ public:
     // The empty neighbour of (row, column) nearest to the point (x, y), both in board coordinates;
     // (0, 0) when every neighbour is taken.
     Postion getAroundEmptyPostion(uint32_t row, uint32_t column, float x, float y) const;
-    // The group of the bubble's colour around it (the bubble itself always included), sorted.
+    // The group of the bubble's colour around it (the bubble itself always included), sorted. A
+    // bubble that is not in its cell on this grid is a group of itself.
     std::vector<BoardCell*> findLinks(BoardCell* cell);
     // Every bubble without a path to the top row, from the last index down.
     std::vector<BoardCell*> findUnlinks();
@@ -71,7 +78,8 @@ public:
     std::vector<BoardCell*> getAllWaterBalls() const;
 
 private:
-    void findLink(std::vector<BoardCell*>& out, BoardCell* cell, BubbleType colour);
+    // The kind array's value for an empty cell (BubbleNone is a kind a placed cell may have).
+    static constexpr BubbleType kEmptyCell = BubbleType(-1);
     // The drop search's flood fill: every occupied cell reachable from the indices in `pending`
     // gets its mark in `held` (indexed like the cells).
     void findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const;
@@ -83,4 +91,7 @@ private:
     uint32_t currentBalls_ = 0;
     uint32_t lastBallIndex_ = 0;  // one past the highest occupied index
     std::vector<BoardCell*> cells_;
+    std::vector<BubbleType> kinds_;       // indexed like cells_; kEmptyCell where cells_ is null
+    std::vector<unsigned char> marks_;    // the group search's scratch marks, kept all zero
+    std::vector<uint32_t> pending_;       // the group search's stack
 };

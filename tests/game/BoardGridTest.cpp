@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "BoardTestBoard.h"
+#include "BubbleTypeUtil.h"
 
 using P = Postion;
 
@@ -213,6 +214,48 @@ TEST(BoardUnlinks, AgreesWithAFloodOverTheNeighbourListsOnRandomBoards) {
                 falling.emplace_back(cell->indexRow, cell->indexColumn);
         EXPECT_EQ(positionsOf(b.grid.findUnlinks()), falling) << "seed " << c.seed;
         EXPECT_FALSE(b.anyMarkSet()) << "seed " << c.seed;
+    }
+}
+
+TEST(BoardLinks, AgreesWithAFloodOverTheNeighbourListsOnRandomBoards) {
+    // The group search against the plainest reading of the rule, on boards of plain, split and
+    // colourful bubbles where bubbles were also taken off and put back (the grid's own copy of
+    // the kinds must follow every change): from the landed bubble, each neighbour that links as
+    // its colour or is colourful joins; the group is sorted bottom row first, right to left.
+    const BubbleType kinds[] = {BubbleType(1), BubbleType(2), BubbleType(3), BubbleType(10), BubbleType(11),
+                                BubbleColourful};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        srand48(seed);
+        TestBoard b({});
+        const int rows = 6 + int(seed) * 4;
+        auto pick = [&] { return kinds[int(drand48() * 6)]; };
+        for (int r = 1; r <= rows; ++r)
+            for (uint32_t col = 1; col <= 9; ++col)
+                if (drand48() < 0.75) b.add(pick(), uint32_t(r), col);
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t r = 1 + uint32_t(drand48() * rows), col = 1 + uint32_t(drand48() * 9);
+            b.grid.take(r, col);
+            if (drand48() < 0.5) b.add(pick(), r, col);
+        }
+        for (uint32_t index = 1; index <= uint32_t(rows) * 9; ++index) {
+            BoardCell* from = b.grid.getBall(index);
+            if (!from || from->bubbleType == BubbleColourful) continue;
+            const BubbleType want = BubbleTypeUtil::getMulColorSplit(from->bubbleType);
+            std::vector<BoardCell*> group, pending{from};
+            while (!pending.empty()) {
+                BoardCell* cell = pending.back();
+                pending.pop_back();
+                if (std::find(group.begin(), group.end(), cell) != group.end()) continue;
+                group.push_back(cell);
+                for (BoardCell* next : b.grid.getAroundExist(cell->indexRow, cell->indexColumn))
+                    if (BubbleTypeUtil::getMulColorSplit(next->bubbleType) == want ||
+                        next->bubbleType == BubbleColourful)
+                        pending.push_back(next);
+            }
+            std::sort(group.begin(), group.end(), linkSort);
+            ASSERT_EQ(positionsOf(b.grid.findLinks(from)), positionsOf(group)) << "seed " << seed << " index " << index;
+        }
+        EXPECT_FALSE(b.anyMarkSet()) << "seed " << seed;
     }
 }
 
