@@ -216,7 +216,18 @@ bool SdlRenderer::decodesAhead() const {
 
 void SdlRenderer::decodeAhead(const Texture& texture, int top, int bottom) {
     // Each picture on a worker thread of its own; the draw that needs it waits for it.
-    const_cast<Texture&>(texture).decodeInBackground(renderer_, top, bottom);
+    startDecoding(const_cast<Texture&>(texture), top, bottom);
+}
+
+int SdlRenderer::startDecoding(Texture& texture, int top, int bottom) {
+    const long pixels = texture.backgroundDecodingPixels(renderer_, top, bottom);
+    if (pixels == 0) return kNotStarted;
+    // SDL clears every new copy on this thread: a window's frame makes room for a share of them,
+    // and the rest wait for the frames after (the first copy of a frame whatever its size).
+    if (streams_ && startedPixels_ > 0 && startedPixels_ + pixels > kStartedPixelsPerFrame) return kPutOff;
+    if (!texture.decodeInBackground(renderer_, top, bottom)) return kNotStarted;
+    startedPixels_ += pixels;
+    return kStarted;
 }
 
 void SdlRenderer::beginFrame(const Color4& clear) {
@@ -238,6 +249,7 @@ void SdlRenderer::beginFrame(const Color4& clear) {
 void SdlRenderer::endFrame() {
     flush();
     ++frame_;
+    startedPixels_ = 0;
     for (size_t i = 0; i < stretches_.size();) {
         Stretch& s = stretches_[i];
         if (frame_ - s.lastUsed <= (s.texture ? 120 : 1)) {
@@ -601,7 +613,7 @@ bool SdlRenderer::decodedInTime(Texture& texture, int top, int bottom) {
         return texture.holdsRows(renderer_, top, bottom);
     if (texture.holdsRows(renderer_, top, bottom)) return true;
     // A picture no worker can decode (made in memory, or failed) is made by handleFor.
-    return !texture.decodeInBackground(renderer_, top, bottom);
+    return startDecoding(texture, top, bottom) == kNotStarted;
 }
 
 SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width,

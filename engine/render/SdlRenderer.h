@@ -130,6 +130,10 @@ private:
     // worker's copy handed over, or one no worker can make); false while a worker decodes them,
     // started here if need be.
     bool decodedInTime(Texture& texture, int top, int bottom);
+    // Starts a worker on `texture`'s rows [top, bottom) as Texture::decodeInBackground does, or
+    // puts it off to a later frame (streaming, this frame's share of new copies taken).
+    enum { kStarted, kPutOff, kNotStarted };
+    int startDecoding(Texture& texture, int top, int bottom);
     struct KeptTurn;
     bool drawKeptTurn(const Texture& texture, SDL_Texture* handle, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                       const Color4& tint);
@@ -147,6 +151,11 @@ private:
     bool missedPictures_ = false;   // this frame skipped a picture still decoding
     bool heldFrame_ = false;
     int heldInARow_ = 0;
+    // Streaming: the pixels of the copies workers were started on this frame. SDL clears each
+    // new copy on the drawing thread (the level grid's first frame asks for 2.5 M pixels at
+    // once); past the share, pictures start a frame later.
+    static constexpr long kStartedPixelsPerFrame = 1024 * 1024;
+    long startedPixels_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
     float scale_ = 1;
     bool additive_ = false;

@@ -449,7 +449,7 @@ bool decodeJpegBytes(const std::string& data, int width, int height, void* pixel
 }
 }  // namespace
 
-bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
+bool Texture::backgroundRows(SDL_Renderer* renderer, int& top, int& bottom) const {
     top = std::clamp(top, 0, height_);
     bottom = std::clamp(bottom, top, height_);
     if (top == bottom) {
@@ -465,6 +465,15 @@ bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
         top = std::min(top, copyTop_);
         bottom = std::max(bottom, copyTop_ + copyRows_);
     }
+    return true;
+}
+
+long Texture::backgroundDecodingPixels(SDL_Renderer* renderer, int top, int bottom) const {
+    return backgroundRows(renderer, top, bottom) ? long(width_) * (bottom - top) : 0;
+}
+
+bool Texture::decodeInBackground(SDL_Renderer* renderer, int top, int bottom) {
+    if (!backgroundRows(renderer, top, bottom)) return false;
     // This renderer's old copy stays, and is drawn, until the worker's replaces it.
     if (handleOwner_ != renderer) releaseHandle();
     const int rows = bottom - top;

@@ -75,6 +75,9 @@ public:
     // holds; for others handleFor, like releaseHandle and the destructor, waits for the worker.
     bool decodeInBackground(SDL_Renderer* renderer, int top = 0, int bottom = 1 << 30);
     bool decodingInBackground() const { return decoding_ != nullptr; }
+    // The pixels of the copy decodeInBackground would make for the rows [top, bottom) (what it
+    // would start); 0 when it would start nothing.
+    long backgroundDecodingPixels(SDL_Renderer* renderer, int top, int bottom) const;
     // Hands a finished background decoding to its renderer (or notes its failure); without
     // `wait`, false while the worker is still at it. True when nothing is being decoded.
     bool finishDecoding(bool wait);
@@ -94,6 +97,9 @@ public:
     static bool jpegSize(const unsigned char* data, std::size_t size, int& width, int& height);
 
 private:
+    // The rows decodeInBackground would decode for [top, bottom) into `top` and `bottom`; false
+    // when it would start nothing.
+    bool backgroundRows(SDL_Renderer* renderer, int& top, int& bottom) const;
     // A renderer-side copy of `pixels` in kRendererFormat; null on failure.
     static SDL_Texture* uploadArgb(SDL_Renderer* renderer, SDL_Surface* pixels, bool software);
     // A software renderer's texture with the PNG file decoded straight into it; null on failure.

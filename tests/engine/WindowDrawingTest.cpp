@@ -642,6 +642,58 @@ TEST(WindowDrawing, StreamingDrawsPicturesFromTheFrameAfterTheirWorkerIsDone) {
     }
 }
 
+// A window's frame starts workers on new copies up to a share of pixels (SDL clears each new
+// copy on the drawing thread); the pictures past it start in the frames after, the first of a
+// frame whatever its size. Without streaming the first frame has them all.
+TEST(WindowDrawing, StreamingSpreadsNewCopiesOverFrames) {
+    const std::string dir = scratchDir("streaming-share");
+    const char* names[] = {"res/img/a.png", "res/img/b.png", "res/img/c.png"};
+    for (const char* name : names) writePng(dir + name, 1000, 700, 0x0000ffff, 0x0000ffff);   // 0.7 M pixels each
+    ResourceRootGuard guard(dir);
+    for (bool streams : {true, false}) {
+        SCOPED_TRACE(streams ? "streaming" : "not streaming");
+        std::unique_ptr<SdlRenderer> renderer(SdlRenderer::createSoftware(60, 20));
+        ASSERT_NE(renderer, nullptr);
+        renderer->setStreams(streams);
+        std::vector<Texture*> pictures;
+        for (const char* name : names) pictures.push_back(TextureCache::instance().get(name));
+        for (Texture* t : pictures) ASSERT_NE(t, nullptr);
+        auto frame = [&] {
+            renderer->beginFrame(Color4(0, 0, 0, 255));
+            for (size_t i = 0; i < pictures.size(); ++i)
+                renderer->drawTexture(*pictures[i], Rect(0, 0, 10, 700), false, Transform::translation(20.0f * i, 0),
+                                      Rect(0, 0, 10, 700), Color4(255, 255, 255, 255));   // every row
+            renderer->endFrame();
+        };
+        auto started = [&] {
+            int n = 0;
+            for (Texture* t : pictures) n += t->decodingInBackground() || t->hasHandleFor(renderer->sdl());
+            return n;
+        };
+        auto drawn = [&] {
+            int n = 0;
+            for (int i = 0; i < 3; ++i) n += pixel(*renderer, 20 * i + 5, 15).b == 255;
+            return n;
+        };
+        frame();
+        if (!streams) {
+            EXPECT_EQ(drawn(), 3) << "the first frame waits for them all";
+        } else {
+            EXPECT_EQ(started(), 1) << "one copy a frame: two would pass the share";
+            frame();
+            EXPECT_EQ(started(), 2);
+            int frames = 0;
+            for (; drawn() < 3 && frames < 5000; ++frames) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                frame();
+            }
+            EXPECT_LT(frames, 5000) << "every picture drawn in the end";
+        }
+        renderer.reset();
+        TextureCache::instance().clear();
+    }
+}
+
 // A turned picture drawn at the same place frame after frame is drawn from what SDL's triangles
 // sampled for it the frame before: every frame, kept or not, tinted or clipped, is the pixels
 // SDL's triangles draw into the same target, every bit; a turn or a move by a fraction of a
