@@ -309,7 +309,7 @@ CollisionResult GameScene::checkCollision() {
 
 int GameScene::updateScore(int n, ScoreType type, int unused) {
     const int award = score_.addScore(n, type, unused);
-    if (markLayer_) markLayer_->changeScoreLabel(score_.getScore());
+    if (markLayer_ && !holdScoreLabel_) markLayer_->changeScoreLabel(score_.getScore());
     return award;
 }
 
@@ -520,6 +520,9 @@ void GameScene::delUnLinkBubs() {
     int counter = 0;
     std::vector<BubbleSprite*> copies;
     LayerPlacer place(board->getMarkLayer());
+    // Nothing is drawn between the drop's scores: the head-up score shows the last one only, so
+    // it is laid out once, not once a bubble.
+    holdScoreLabel_ = true;
     for (BubbleSprite* b : loose) {
         const Vec2 world = place.world(b);
         Vec2 at = place.onLayer(world);
@@ -529,6 +532,8 @@ void GameScene::delUnLinkBubs() {
         }
         removeTargetBubbleAt(b, ScoreDrop, counter, world);
     }
+    holdScoreLabel_ = false;
+    if (markLayer_ && !loose.empty()) markLayer_->changeScoreLabel(score_.getScore());
     for (BubbleSprite* copy : copies) effects_->dropJump(copy, kDropJumpTime, kDropJumpHeight);
 }
 

@@ -366,6 +366,7 @@ protected:
     std::int64_t lastLinkTime_ = 0;          // wall clock, seconds
     int comboWindow_ = 3;                    // seconds
     Score score_;
+    bool holdScoreLabel_ = false;  // a whole drop is being scored: the display is set once after it
 
     // The level map and the shooter supply.
     int levelId_ = 0;                        // the small level played
