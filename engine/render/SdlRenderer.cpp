@@ -220,11 +220,23 @@ void SdlRenderer::decodeAhead(const Texture& texture, int top, int bottom) {
 }
 
 int SdlRenderer::startDecoding(Texture& texture, int top, int bottom) {
+    // A picture put off keeps every row the scene's first frame showed of it, so that a later
+    // draw of a few of them does not start a copy the next draw must decode again.
+    auto putOff = std::find_if(putOff_.begin(), putOff_.end(), [&](const PutOff& p) { return p.serial == texture.serial(); });
+    if (putOff != putOff_.end()) {
+        top = std::min(top, putOff->top);
+        bottom = std::max(bottom, putOff->bottom);
+    }
     const long pixels = texture.backgroundDecodingPixels(renderer_, top, bottom);
     if (pixels == 0) return kNotStarted;
     // SDL clears every new copy on this thread: a window's frame makes room for a share of them,
     // and the rest wait for the frames after (the first copy of a frame whatever its size).
-    if (streams_ && startedPixels_ > 0 && startedPixels_ + pixels > kStartedPixelsPerFrame) return kPutOff;
+    if (streams_ && startedPixels_ > 0 && startedPixels_ + pixels > kStartedPixelsPerFrame) {
+        if (putOff == putOff_.end()) putOff_.push_back({texture.serial(), top, bottom, frame_});
+        else *putOff = {texture.serial(), top, bottom, frame_};
+        return kPutOff;
+    }
+    if (putOff != putOff_.end()) putOff_.erase(putOff);
     if (!texture.decodeInBackground(renderer_, top, bottom)) return kNotStarted;
     startedPixels_ += pixels;
     return kStarted;
@@ -250,6 +262,9 @@ void SdlRenderer::endFrame() {
     flush();
     ++frame_;
     startedPixels_ = 0;
+    // A picture put off and not drawn since (its screen gone) is forgotten.
+    putOff_.erase(std::remove_if(putOff_.begin(), putOff_.end(), [&](const PutOff& p) { return frame_ - p.frame > 120; }),
+                  putOff_.end());
     for (size_t i = 0; i < stretches_.size();) {
         Stretch& s = stretches_[i];
         if (frame_ - s.lastUsed <= (s.texture ? 120 : 1)) {

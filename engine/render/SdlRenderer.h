@@ -156,6 +156,12 @@ private:
     // once); past the share, pictures start a frame later.
     static constexpr long kStartedPixelsPerFrame = 1024 * 1024;
     long startedPixels_ = 0;
+    // The rows of the pictures put off, by their serial, and the frame they were put off in.
+    struct PutOff {
+        unsigned long long serial;
+        int top, bottom, frame;
+    };
+    std::vector<PutOff> putOff_;
     SDL_Rect viewport_{0, 0, 0, 0};
     float scale_ = 1;
     bool additive_ = false;
