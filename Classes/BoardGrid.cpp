@@ -145,7 +145,8 @@ std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
     const uint32_t cells = uint32_t(cells_.size());
     if (marks_.size() < cells) marks_.resize(cells, 0);
     pending_.clear();
-    std::vector<uint32_t> group;
+    std::vector<uint32_t>& group = group_;
+    group.clear();
     marks_[start] = 1;
     pending_.push_back(start);
     auto reach = [&](uint32_t row, uint32_t column) {

@@ -94,4 +94,5 @@ private:
     std::vector<BubbleType> kinds_;       // indexed like cells_; kEmptyCell where cells_ is null
     std::vector<unsigned char> marks_;    // the group search's scratch marks, kept all zero
     std::vector<uint32_t> pending_;       // the group search's stack
+    std::vector<uint32_t> group_;         // the group search's cells found
 };
