@@ -149,9 +149,7 @@ std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
     group.clear();
     marks_[start] = 1;
     pending_.push_back(start);
-    auto reach = [&](uint32_t row, uint32_t column) {
-        if (!validPostion(row, column)) return;
-        const uint32_t next = getIndex(row, column);
+    auto reach = [&](uint32_t next) {
         if (next >= cells || marks_[next]) return;
         const BubbleType kind = kinds_[next];
         if (kind == kEmptyCell) return;
@@ -164,14 +162,7 @@ std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
         const uint32_t index = pending_.back();
         pending_.pop_back();
         group.push_back(index);
-        const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
-        const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
-        reach(row - 1, side);
-        reach(row - 1, column);
-        reach(row, column - 1);
-        reach(row, column + 1);
-        reach(row + 1, side);
-        reach(row + 1, column);
+        forEachAround(index, reach);
     }
     // linkSort's order (bottom row first, right to left) is the cell index, highest first.
     std::sort(group.begin(), group.end(), [](uint32_t a, uint32_t b) { return a > b; });
@@ -185,12 +176,9 @@ std::vector<BoardCell*> BoardGrid::findLinks(BoardCell* cell) {
 
 void BoardGrid::findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const {
     // Depth first with a stack of cell indices instead of recursion; the marks live in `held`
-    // (one byte a cell) rather than in the bubbles, so only the kind array is touched. The six
-    // neighbours are those of aroundSix, worked out from the index directly.
+    // (one byte a cell) rather than in the bubbles, so only the kind array is touched.
     const uint32_t cells = uint32_t(held.size());
-    auto reach = [&](uint32_t row, uint32_t column) {
-        if (!validPostion(row, column)) return;
-        const uint32_t next = getIndex(row, column);
+    auto reach = [&](uint32_t next) {
         if (next < cells && !held[next] && kinds_[next] != kEmptyCell) {
             held[next] = 1;
             pending.push_back(next);
@@ -199,14 +187,7 @@ void BoardGrid::findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned
     while (!pending.empty()) {
         const uint32_t index = pending.back();
         pending.pop_back();
-        const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
-        const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
-        reach(row - 1, side);
-        reach(row - 1, column);
-        reach(row, column - 1);
-        reach(row, column + 1);
-        reach(row + 1, side);
-        reach(row + 1, column);
+        forEachAround(index, reach);
     }
 }
 

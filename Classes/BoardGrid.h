@@ -80,6 +80,17 @@ public:
 private:
     // The kind array's value for an empty cell (BubbleNone is a kind a placed cell may have).
     static constexpr BubbleType kEmptyCell = BubbleType(-1);
+    // Calls visit(i) with the cell index of each valid neighbour of the cell at `index`, in
+    // aroundSix's order; the searches' walk over indices.
+    template <class Visit>
+    void forEachAround(uint32_t index, Visit&& visit) const {
+        const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
+        const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
+        const uint32_t rows[6] = {row - 1, row - 1, row, row, row + 1, row + 1};
+        const uint32_t columns[6] = {side, column, column - 1, column + 1, side, column};
+        for (int i = 0; i < 6; ++i)
+            if (validPostion(rows[i], columns[i])) visit(getIndex(rows[i], columns[i]));
+    }
     // The drop search's flood fill: every occupied cell reachable from the indices in `pending`
     // gets its mark in `held` (indexed like the cells).
     void findAllLink(std::vector<uint32_t>& pending, std::vector<unsigned char>& held) const;
