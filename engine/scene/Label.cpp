@@ -1,7 +1,10 @@
 #include "engine/scene/Label.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,32 @@ std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
     return fonts;
 }
 
+// Each font file mapped once: every size of it is opened from memory rather than from the file,
+// which the font library reads in many small seeks and reads per size (a dialog opening fonts at
+// a few sizes took 26-30 ms a frame). Kept, like the open fonts made from it, for the life of the
+// process; only the pages the font library reads are ever in memory.
+struct FontFile {
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+const FontFile* mappedFont(const std::string& path) {
+    static auto& files = *new std::map<std::string, FontFile>;
+    auto found = files.find(path);
+    if (found == files.end()) {
+        FontFile file;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (off_t(1) << 30)) {
+            void* at = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) file = FontFile{at, std::size_t(st.st_size)};
+        }
+        if (fd >= 0) ::close(fd);
+        found = files.emplace(path, file).first;
+    }
+    return found->second.bytes ? &found->second : nullptr;
+}
+
 TTF_Font* openFont(const std::string& path, int size) {
     auto& fonts = openFonts();
     auto key = std::make_pair(path, size);
@@ -35,7 +64,9 @@ TTF_Font* openFont(const std::string& path, int size) {
         logLine("no font rendering: %s", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    const FontFile* file = mappedFont(path);
+    TTF_Font* font = file ? TTF_OpenFontRW(SDL_RWFromConstMem(file->bytes, int(file->size)), 1, size)
+                          : TTF_OpenFont(path.c_str(), size);
     if (!font) logLine("cannot open font %s: %s", path.c_str(), TTF_GetError());
     fonts[key] = font;
     return font;
