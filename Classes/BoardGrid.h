@@ -86,10 +86,15 @@ private:
     void forEachAround(uint32_t index, Visit&& visit) const {
         const uint32_t row = index / kColumns + 1, column = index % kColumns + 1;
         const uint32_t side = (row % 2 == 1) ? column - 1 : column + 1;
-        const uint32_t rows[6] = {row - 1, row - 1, row, row, row + 1, row + 1};
-        const uint32_t columns[6] = {side, column, column - 1, column + 1, side, column};
-        for (int i = 0; i < 6; ++i)
-            if (validPostion(rows[i], columns[i])) visit(getIndex(rows[i], columns[i]));
+        auto at = [&](uint32_t r, uint32_t c) {
+            if (validPostion(r, c)) visit(getIndex(r, c));
+        };
+        at(row - 1, side);
+        at(row - 1, column);
+        at(row, column - 1);
+        at(row, column + 1);
+        at(row + 1, side);
+        at(row + 1, column);
     }
     // The drop search's flood fill: every occupied cell reachable from the indices in `pending`
     // gets its mark in `held` (indexed like the cells).
