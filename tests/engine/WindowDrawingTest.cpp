@@ -491,6 +491,41 @@ namespace {
     if (differing == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << firstX << "," << firstY;
 }
+
+// Our renderer and SDL's own, side by side over targets of one format, with SDL's copy of the
+// picture as ours keeps it (ARGB8888).
+struct SideBySide {
+    SideBySide(int width, int height, unsigned format, Texture& picture)
+        : ours(SdlRenderer::createSoftware(width, height, format)),
+          plain(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
+          sdl(plain ? SDL_CreateSoftwareRenderer(plain) : nullptr) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        if (sdl && argb) theirs = SDL_CreateTextureFromSurface(sdl, argb);
+        SDL_FreeSurface(argb);
+    }
+    ~SideBySide() {
+        if (theirs) SDL_DestroyTexture(theirs);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(plain);
+        ours.reset();
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+    bool ready() const { return ours && sdl && theirs; }
+    // The same uneven background in both, the spare byte included.
+    void unevenBackground(Uint32& seed) {
+        const int w = plain->w;
+        for (int i = 0; i < w * plain->h; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            static_cast<Uint32*>(ours->surface()->pixels)[(i / w) * ours->surface()->pitch / 4 + i % w] = seed;
+            static_cast<Uint32*>(plain->pixels)[(i / w) * plain->pitch / 4 + i % w] = seed;
+        }
+    }
+    std::unique_ptr<SdlRenderer> ours;
+    SDL_Surface* plain;
+    SDL_Renderer* sdl;
+    SDL_Texture* theirs = nullptr;
+};
 }  // namespace
 
 // Blended copies at their own size, tinted or not, are done by the renderer itself, with the
@@ -525,22 +560,15 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
     constexpr int kW = 90, kH = 70;
     for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(kW, kH, format));
-        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
-        ASSERT_TRUE(ours && sdl);
-        // SDL's copy of the picture as the renderer keeps its own: ARGB8888.
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_Texture* theirs = SDL_CreateTextureFromSurface(sdl, argb);
-        SDL_FreeSurface(argb);
+        SideBySide both(kW, kH, format, *picture);
+        ASSERT_TRUE(both.ready());
+        std::unique_ptr<SdlRenderer>& ours = both.ours;
+        SDL_Surface* plain = both.plain;
+        SDL_Renderer* sdl = both.sdl;
+        SDL_Texture* theirs = both.theirs;
         ours->beginFrame(Color4(0, 0, 0, 255));
-        // An uneven background, the spare byte included.
         Uint32 seed = 12345;
-        for (int i = 0; i < kW * kH; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            static_cast<Uint32*>(ours->surface()->pixels)[(i / kW) * ours->surface()->pitch / 4 + i % kW] = seed;
-            static_cast<Uint32*>(plain->pixels)[(i / kW) * plain->pitch / 4 + i % kW] = seed;
-        }
+        both.unevenBackground(seed);
         for (const Copy& c : copies) {
             if (c.clip.w) ours->pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
             ours->drawTexture(*picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
@@ -558,10 +586,6 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
         ours->endFrame();
         SDL_RenderFlush(sdl);
         EXPECT_TRUE(sameBits(ours->surface(), plain));
-        SDL_DestroyTexture(theirs);
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(plain);
-        ours.reset();
     }
     TextureCache::instance().remove("test:alpha-ramp");
 }
@@ -723,24 +747,19 @@ TEST(WindowDrawing, TurnedPicturesKeptAreSdlsTriangles) {
     };
     for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(kW, kH, format));
-        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
-        ASSERT_TRUE(ours && sdl);
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_Texture* theirs = SDL_CreateTextureFromSurface(sdl, argb);
-        SDL_FreeSurface(argb);
+        SideBySide both(kW, kH, format, *picture);
+        ASSERT_TRUE(both.ready());
+        std::unique_ptr<SdlRenderer>& ours = both.ours;
+        SDL_Surface* plain = both.plain;
+        SDL_Renderer* sdl = both.sdl;
+        SDL_Texture* theirs = both.theirs;
         SDL_SetTextureBlendMode(theirs, SDL_BLENDMODE_BLEND);
         Uint32 seed = 99;
         int n = 0;
         for (const Frame& f : frames) {
             SCOPED_TRACE(++n);
             ours->beginFrame(Color4(0, 0, 0, 255));
-            for (int i = 0; i < kW * kH; ++i) {
-                seed = seed * 1103515245u + 12345u;
-                static_cast<Uint32*>(ours->surface()->pixels)[(i / kW) * ours->surface()->pitch / 4 + i % kW] = seed;
-                static_cast<Uint32*>(plain->pixels)[(i / kW) * plain->pitch / 4 + i % kW] = seed;
-            }
+            both.unevenBackground(seed);
             const Transform world = Transform::translation(f.at.x, f.at.y) * Transform::rotation(f.angle);
             const Rect local(-kTw / 2.0f, -kTh / 2.0f, float(kTw), float(kTh));
             if (f.clip.w) ours->pushClip(Rect(float(f.clip.x), float(kH - f.clip.y - f.clip.h), float(f.clip.w), float(f.clip.h)));
@@ -761,10 +780,6 @@ TEST(WindowDrawing, TurnedPicturesKeptAreSdlsTriangles) {
             SDL_RenderFlush(sdl);
             EXPECT_TRUE(sameBits(ours->surface(), plain));
         }
-        SDL_DestroyTexture(theirs);
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(plain);
-        ours.reset();
     }
     TextureCache::instance().remove("test:turned");
 }
