@@ -159,7 +159,10 @@ void LotteryMainLayer::lotteryDraw() {
     if (owner) prize = *owner;
     spinning = true;
     drawPressedAt = Clock::now();
+    // Until the prize is credited and the day's draw recorded, the wheel cannot be left: a
+    // Play pressed meanwhile would drop the prize and leave the day's draw free to spin again.
     if (drawButton) drawButton->setEnabled(false);
+    if (homeButton) homeButton->setEnabled(false);
     startLotteryButAni();
     tickCount = 0;
     const float u = float(double(lrand48()) * kRandScale);

@@ -8,6 +8,7 @@
 #include "LotteryMainLayer.h"
 #include "LotteryScene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
 
 using metatest::MetaTest;
 
@@ -124,6 +125,52 @@ TEST_F(LotteryTest, PropPrizesAddProps) {
     ASSERT_TRUE(spinToTheEnd(wheel));
     ASSERT_TRUE(runUntil([wheel] { return !wheel->isSpinning(); }, 400));
     EXPECT_EQ(WriteData::instance()->getPropNum(31), bombs + 2);
+}
+
+// Play tapped while the pointer turns, or while the drawn prize flies to the middle (its
+// "Collected!" showing), does not leave the wheel: the prize is credited and the day's draw
+// recorded, rather than both dropped and the draw left free to spin again.
+TEST_F(LotteryTest, PlayTappedDuringTheSpinWaitsForThePrize) {
+    struct Case {
+        const char* what;
+        bool toTheStop;   // tap once the pointer has stopped and the prize shows, else at once
+    } cases[] = {{"while the pointer turns", false}, {"while the prize flies", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        progressTo(5, 1, 1);
+        threeSectors(0, 1000, 0, 31, 2);
+        LotteryMainLayer* wheel = wheelOnStage();
+        const int bombs = WriteData::instance()->getPropNum(31);
+        if (c.toTheStop) {
+            ASSERT_TRUE(spinToTheEnd(wheel));
+            ASSERT_NE(wheel->getPrizeOverlay(), nullptr);
+        } else {
+            wheel->lotteryDrawBeginCallBack(nullptr);
+            frames(5);
+            ASSERT_TRUE(wheel->isSpinning());
+        }
+        const Rect play = wheel->getHomeButton()->children().front()->worldBoundingBox();
+        const Vec2 at{play.origin.x + play.size.width / 2, play.origin.y + play.size.height / 2};
+        Director::instance().queueTouch(TouchPhase::Began, at);
+        frames(1);
+        Director::instance().queueTouch(TouchPhase::Ended, at);
+        frames(1);
+        // Until the wheel has stopped, or the screen has gone.
+        ASSERT_TRUE(runUntil([] {
+            LotteryScene* on = running<LotteryScene>();
+            return !on || !on->getMainLayer()->isSpinning();
+        }, 800));
+        ASSERT_NE(running<LotteryScene>(), nullptr);
+        frames(60);
+        EXPECT_EQ(WriteData::instance()->getPropNum(31), bombs + 2);
+        EXPECT_TRUE(WriteData::instance()->isTodayLotteryDraw());
+        // Once the prize is in, Play leaves.
+        Director::instance().queueTouch(TouchPhase::Began, at);
+        frames(1);
+        Director::instance().queueTouch(TouchPhase::Ended, at);
+        EXPECT_TRUE(runUntil([] { return running<HomeScene>() != nullptr; }, 90));
+    }
 }
 
 TEST_F(LotteryTest, OneFreeDrawPerLocalDay) {
