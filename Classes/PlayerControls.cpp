@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AlertDialog.h"
+#include "Dialog.h"
 #include "GameJumpLayer.h"
 #include "GameMarkLayer.h"
 #include "GameScene.h"
@@ -12,6 +13,16 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
+
+namespace {
+// A dialog open on screen. The level grid stays open on the chapter scene a level was started
+// from, which lies off stage beneath the level, and does not count.
+bool dialogOnStage() {
+    for (const Dialog* dialog : PopLayerFactory::openDialogs())
+        if (dialog->isRunning()) return true;
+    return false;
+}
+}  // namespace
 
 PlayerControls::PlayerControls(std::function<void(TouchPhase, Vec2)> touch) : touch_(std::move(touch)) {}
 
@@ -36,7 +47,7 @@ Vec2 PlayerControls::aimPoint(Vec2 shooter, float degrees) {
 bool PlayerControls::canAim(GameScene& scene) const {
     GameTouchLayer* layer = scene.getTouchLayer();
     return layer && layer->isTouchEnabled() && scene.isRunning() && !scene.getIsPause() && !scene.getIsEnd() &&
-           PopLayerFactory::openDialogs().empty();
+           !dialogOnStage();
 }
 
 // Lifts a touch the controls hold without firing it.
@@ -54,7 +65,7 @@ void PlayerControls::beforeFrame() {
     const bool fire = fire_, swap = swap_, pause = pause_;
     fire_ = swap_ = pause_ = false;
     if (!scene) return;
-    if (pause && !scene->getIsPause() && !scene->getIsEnd() && PopLayerFactory::openDialogs().empty()) {
+    if (pause && !scene->getIsPause() && !scene->getIsEnd() && !dialogOnStage()) {
         if (GameMarkLayer* mark = scene->getMarkLayer()) {
             let(scene);
             const Vec2 button = mark->getPauseButtonPosition();

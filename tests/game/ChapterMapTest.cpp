@@ -10,6 +10,8 @@
 #include "HomeScene.h"
 #include "NotEnoughStarDialog.h"
 #include "NumberLabelSprite.h"
+#include "PlayerControls.h"
+#include "GameTouchLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -200,4 +202,43 @@ TEST_F(ChapterMapTest, BoosterButtonPicksTheFurthestOpenLevelOfTheChapter) {
         EXPECT_EQ(Session::sharedSession()->getSelectedSmallLevel(), c.expected);
         EXPECT_TRUE(scene->isStrendthWindowShown());
     }
+}
+
+// The keys and the game controller play a level started from the grid as they play one started
+// any other way: the grid, left open on the chapter scene beneath the level, is no dialog over it.
+TEST_F(ChapterMapTest, TheKeysPlayALevelStartedFromTheGrid) {
+    progressTo(12, 2, 2);
+    WriteData* save = WriteData::instance();
+    const PromptData& prompts = Session::sharedSession()->getGameConfig().promptData;
+    for (const auto& p : prompts.promptProps) save->addPrompt(p.id, false);
+    for (const auto& p : prompts.promptNewBalls) save->addPrompt(p.id, false);
+    for (const auto& p : prompts.promptShootBalls) save->addPrompt(p.id, false);
+    for (const auto& p : prompts.promptGuides) save->addPrompt(p.id, false);
+    Session::sharedSession()->clearPromptData();
+    Session::sharedSession()->setSelectedLargeLevel(2);
+    Director::instance().runWithScene(ChapterScene::create());
+    frames(20);
+    const Rect box = running<ChapterScene>()->getChapterLayer()->getCard(10)->worldBoundingBox();
+    const Vec2 at{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    Director::instance().queueTouch(TouchPhase::Began, at);
+    frames(1);
+    Director::instance().queueTouch(TouchPhase::Ended, at);
+    ASSERT_TRUE(runUntil([] {
+        GameScene* level = running<GameScene>();
+        return level && level->getTouchLayer()->isTouchEnabled();   // "GO"
+    }, 600));
+    GameScene* level = running<GameScene>();
+    PlayerControls keys([](TouchPhase phase, Vec2 to) { Director::instance().queueTouch(phase, to); });
+    auto frame = [&] {
+        keys.beforeFrame();
+        Director::instance().mainLoopStep();
+    };
+    frames(60);   // the first bubble is loaded
+    keys.press(Control::Fire, 1);
+    for (int i = 0; i < 6 && !level->getRunningBubble(); ++i) frame();
+    EXPECT_NE(level->getRunningBubble(), nullptr) << "Fire shot";
+    for (int i = 0; i < 120; ++i) frame();
+    keys.press(Control::Pause, 1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(level->getIsPause()) << "Pause paused";
 }
