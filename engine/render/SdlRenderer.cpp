@@ -11,6 +11,7 @@
 #include "engine/render/DrawnPictures.h"
 #include "engine/render/Texture.h"
 #include "engine/render/BlendRows.h"
+#include "engine/render/StretchRows.h"
 
 namespace {
 // Where the alpha byte sits in a 32-bit pixel of `format` (the byte no channel uses when it has
@@ -31,6 +32,41 @@ bool negligible(float v, const Transform& t) {
 }
 bool axisAligned(const Transform& t) { return negligible(t.b, t) && negligible(t.c, t); }
 bool quarterTurned(const Transform& t) { return negligible(t.a, t) && negligible(t.d, t); }
+
+// SDL's clip of a scaled copy that lies within its target: what the clip takes off the drawn
+// rectangle is taken off the source part in proportion (in floating point), and both are then
+// rounded to whole pixels and bounded again by the picture and the clip. False when nothing of
+// it is left to draw.
+bool clipScaled(const SDL_Rect& source, const SDL_Rect& at, const SDL_Rect& clip, int pictureWidth, int pictureHeight,
+                SDL_Rect& part, SDL_Rect& drawn) {
+    const double scaleX = double(at.w) / source.w, scaleY = double(at.h) / source.h;
+    double x0 = at.x, y0 = at.y, x1 = x0 + at.w, y1 = y0 + at.h;
+    double u0 = source.x, v0 = source.y, u1 = u0 + source.w, v1 = v0 + source.h;
+    x0 -= clip.x, x1 -= clip.x, y0 -= clip.y, y1 -= clip.y;
+    if (x0 < 0) {
+        u0 -= x0 / scaleX;
+        x0 = 0;
+    }
+    if (x1 > clip.w) {
+        u1 -= (x1 - clip.w) / scaleX;
+        x1 = clip.w;
+    }
+    if (y0 < 0) {
+        v0 -= y0 / scaleY;
+        y0 = 0;
+    }
+    if (y1 > clip.h) {
+        v1 -= (y1 - clip.h) / scaleY;
+        y1 = clip.h;
+    }
+    x0 += clip.x, x1 += clip.x, y0 += clip.y, y1 += clip.y;
+    part = {int(std::round(u0)), int(std::round(v0)), int(std::round(u1 - u0)), int(std::round(v1 - v0))};
+    drawn = {int(std::round(x0)), int(std::round(y0)), int(std::round(x1 - x0)), int(std::round(y1 - y0))};
+    const SDL_Rect picture{0, 0, pictureWidth, pictureHeight};
+    SDL_IntersectRect(&picture, &part, &part);
+    SDL_IntersectRect(&clip, &drawn, &drawn);
+    return drawn.w > 0 && drawn.h > 0 && part.w > 0 && part.h > 0;
+}
 }  // namespace
 
 BlendScope::BlendScope(Renderer& renderer, bool additive) {
@@ -411,6 +447,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
             ++stats_.ownBlends;
             return;
         }
+        if (flip == SDL_FLIP_NONE && drawn == handle && (at.w != src.w || at.h != src.h) &&
+            stretchOwn(handle, src, at, tint, covers)) {
+            ++stats_.copies;
+            ++stats_.ownStretches;
+            return;
+        }
         SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(drawn, tint.a);
         SDL_SetTextureBlendMode(drawn, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
@@ -622,6 +664,95 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
     return true;
 }
 
+// A scaled copy straight into the software surface's pixels, with SDL's own steps and sums for
+// it (StretchRows.h, BlendRows.h), one row at a time. SDL's software renderer takes one of two
+// routes. A copy reaching past the target's edges is stretched whole into a scratch picture of
+// the drawn size, which is then copied or blended, clipped, as a copy at its own size is. One
+// within the target is clipped first (clipScaled), the part left stretched to the rectangle
+// left; then: smooth, stretched into a scratch picture that is copied or blended as above;
+// nearest, an opaque copy taken pixel by pixel, a blended one blended by SDL's general sums as
+// it steps (the tinted sums of BlendRows.h, whatever the tint). False, with nothing drawn, for
+// an additive copy, an opaque one with a colour tint, a smooth one where SDL's sums are not
+// known or the part is under 2 pixels wide, and a picture whose pixels cannot be read.
+bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint,
+                             bool covers) {
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (!surface_ || additive_ || (covers && !untinted)) return false;
+    const Uint32 target = surface_->format->format;
+    if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
+    const bool targetAlpha = target == SDL_PIXELFORMAT_ARGB8888;
+    constexpr int kLargest = 65535;   // SDL scales nothing larger
+    if (at.w <= 0 || at.h <= 0 || source.w <= 0 || source.h <= 0 || at.w > kLargest || at.h > kLargest ||
+        source.w > kLargest || source.h > kLargest)
+        return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &mode) != 0)
+        return false;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > w || source.y + source.h > h) return false;
+    const bool smooth = mode != SDL_ScaleModeNearest;
+    if (smooth && !smoothStretchOffered()) return false;
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    SDL_Rect area;
+    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area)) return true;   // nothing shows
+    enum { kCopy, kPlain, kTinted } put = covers ? kCopy : untinted ? kPlain : kTinted;
+    SDL_Rect part = source, drawn = at, shown;
+    if (at.x < 0 || at.y < 0 || at.x + at.w > bounds.w || at.y + at.h > bounds.h) {
+        if (!SDL_IntersectRect(&at, &area, &shown)) return true;
+    } else {
+        if (!clipScaled(source, at, area, w, h, part, drawn)) return true;
+        shown = drawn;
+        if (!smooth && !covers) put = kTinted;
+    }
+    if ((put == kPlain && !plainBlendOffered()) || (smooth && part.w < 2)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    flush();
+    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* origin = static_cast<const Uint8*>(pixels) + long(part.y) * pitch + long(part.x) * 4;
+    const int from = shown.x - drawn.x, to = from + shown.w;
+    if (put != kCopy && stretchedRow_.size() < std::size_t(shown.w)) stretchedRow_.resize(std::size_t(shown.w));
+    const BlendTint blendTint{tint.r, tint.g, tint.b, tint.a};
+    auto putRow = [&](std::uint32_t* row, std::uint32_t* out) {
+        if (put == kCopy) {
+            if (!targetAlpha)
+                for (int x = 0; x < shown.w; ++x) out[x] &= 0x00FFFFFFu;   // no alpha: SDL leaves that byte 0
+        } else if (put == kPlain) {
+            blendPlainRows(row, 0, out, 0, shown.w, 1);
+        } else {
+            blendTintedRows(row, 0, out, 0, shown.w, 1, blendTint, targetAlpha);
+        }
+    };
+    auto outRow = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + long(y) * surface_->pitch +
+                                                long(shown.x) * 4);
+    };
+    if (smooth) {
+        SmoothStretch stretch(part.w, part.h, drawn.w, drawn.h);
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+            std::uint32_t* out = outRow(y);
+            std::uint32_t* row = put == kCopy ? out : stretchedRow_.data();
+            stretch.row(reinterpret_cast<const std::uint32_t*>(origin), pitch, y - drawn.y, from, to, row);
+            putRow(row, out);
+        }
+    } else {
+        NearestStretch stretch(part.w, part.h, drawn.w, drawn.h);
+        for (int y = shown.y; y < shown.y + shown.h; ++y) {
+            std::uint32_t* out = outRow(y);
+            std::uint32_t* row = put == kCopy ? out : stretchedRow_.data();
+            stretch.row(reinterpret_cast<const std::uint32_t*>(origin + long(stretch.sourceRow(y - drawn.y)) * pitch), from,
+                        to, row);
+            putRow(row, out);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 bool SdlRenderer::decodedInTime(Texture& texture, int top, int bottom) {
     // While a worker makes a copy of more rows, the old copy still draws the rows it holds.
     if (texture.decodingInBackground() && !texture.finishDecoding(false))
@@ -669,15 +800,34 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
         stretchedPixels_ -= long(oldest->width) * oldest->height;
     }
     // What SDL does for a stretched draw: the source stretched alone into a picture of the
-    // drawn size, which is then drawn with the draw's tint and blending. It is stretched into a
-    // scratch target and kept as a streaming texture, whose pixels a tinted copy can read.
-    SDL_Texture* scratch = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    // drawn size, which is then drawn with the draw's tint and blending. It is kept as a
+    // streaming texture, whose pixels a tinted copy can read; stretched with SDL's own steps and
+    // sums (StretchRows.h) where they are known and the picture's pixels can be read, by SDL
+    // into a scratch target otherwise.
+    int access = 0;
+    const bool own = smoothStretchOffered() && format == SDL_PIXELFORMAT_ARGB8888 && source.w >= 2 &&
+                     SDL_QueryTexture(handle, nullptr, &access, nullptr, nullptr) == 0 &&
+                     access == SDL_TEXTUREACCESS_STREAMING;
     SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* scratch = own ? nullptr : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     void* kept = nullptr;
-    int pitch = 0;
-    bool ok = scratch && made && SDL_LockTexture(made, nullptr, &kept, &pitch) == 0;
-    if (ok) {
-        SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    void* from = nullptr;
+    int pitch = 0, fromPitch = 0;
+    bool ok = made && (own || scratch) && SDL_LockTexture(made, nullptr, &kept, &pitch) == 0;
+    if (ok) SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    if (ok && own) {
+        SDL_RenderFlush(renderer_);
+        ok = SDL_LockTexture(handle, nullptr, &from, &fromPitch) == 0;
+        if (ok) {
+            SmoothStretch stretch(source.w, source.h, width, height);
+            const auto* origin = static_cast<const Uint8*>(from) + long(source.y) * fromPitch + long(source.x) * 4;
+            for (int y = 0; y < height; ++y)
+                stretch.row(reinterpret_cast<const std::uint32_t*>(origin), fromPitch, y, 0, width,
+                            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(kept) + long(y) * pitch));
+            SDL_UnlockTexture(handle);
+        }
+        SDL_UnlockTexture(made);
+    } else if (ok) {
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);

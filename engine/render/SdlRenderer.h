@@ -108,6 +108,7 @@ public:
         int geometryQuads = 0;     // quads sent through them
         int fills = 0;             // solid rectangles
         int ownBlends = 0;         // of the copies, blended ones done by the renderer itself
+        int ownStretches = 0;      // of the copies, scaled ones stretched by the renderer itself
         int keptTurns = 0;         // turned quads drawn from what SDL sampled for them the frame before
     };
     // Counts since the last beginFrame.
@@ -126,6 +127,7 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
+    bool stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool covers);
     // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (held, a
     // worker's copy handed over, or one no worker can make); false while a worker decodes them,
     // started here if need be.
@@ -188,6 +190,7 @@ private:
     };
     static constexpr long kStretchedPixels = 2 * 1024 * 1024;
     std::vector<Stretch> stretches_;
+    std::vector<std::uint32_t> stretchedRow_;   // a row of a stretched copy on its way to a blend
 
     // Software drawing: a turned picture (the cannon at rest, a prop held at a slant) drawn at the
     // same place, turn and size frame after frame is drawn from what SDL's triangles sampled for

@@ -19,6 +19,7 @@
 #include "engine/platform/DesktopHost.h"
 #include "engine/render/BlendRows.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/StretchRows.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -588,6 +589,107 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
         EXPECT_TRUE(sameBits(ours->surface(), plain));
     }
     TextureCache::instance().remove("test:alpha-ramp");
+}
+
+// Scaled copies that are not kept (a new size each frame, as in a page turn) are stretched by
+// the renderer itself into the target, with the pixels SDL draws for them, every bit: smooth
+// and nearest sampling, up, down and by one pixel, tinted or not, opaque pictures copied,
+// copies reaching past the target's edges (which SDL stretches whole, then clips) and copies
+// clipped within it (which SDL clips before it stretches, rounding the source part).
+TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
+    auto ramp = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int i = 0; i < 64 * 64; ++i) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + (i / 64) * s->pitch + (i % 64) * 4;
+            p[0] = Uint8(i * 37 >> 4), p[1] = Uint8(255 - (i >> 4)), p[2] = Uint8(i * 11), p[3] = Uint8(i * 5 + (i >> 6));
+        }
+        for (int y = 40; y < 44; ++y) SDL_memset(static_cast<Uint8*>(s->pixels) + y * s->pitch, 0, 64 * 4);
+        return s;
+    };
+    auto solid = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int i = 0; i < 40 * 30; ++i) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + (i / 40) * s->pitch + (i % 40) * 4;
+            p[0] = Uint8(i * 7), p[1] = Uint8(i >> 3), p[2] = Uint8(255 - i * 3), p[3] = 255;
+        }
+        return s;
+    };
+    struct Copy {
+        bool opaque;       // the opaque picture (40 x 30), or the translucent one (64 x 64)
+        SDL_Rect dest, part;
+        Color4 tint;
+        SDL_Rect clip;     // w == 0: none
+        bool smoothOwn;    // drawn by the renderer with smooth sampling (nearest: always)
+    } copies[] = {
+        {false, {5, 3, 64, 48}, {0, 0, 32, 24}, Color4(255, 255, 255, 255), {}, true},        // twice the size
+        {false, {10, 10, 33, 21}, {0, 0, 64, 64}, Color4(255, 255, 255, 128), {}, true},      // smaller, translucent
+        {false, {20, 20, 49, 49}, {7, 7, 50, 50}, Color4(255, 255, 255, 255), {}, true},      // a pixel less
+        {false, {8, 6, 80, 60}, {0, 0, 64, 48}, Color4(255, 255, 255, 254), {}, true},        // a quarter more
+        {false, {-7, -5, 80, 40}, {3, 9, 50, 30}, Color4(200, 90, 30, 200), {}, true},        // past the top left
+        {false, {60, 50, 45, 37}, {0, 0, 64, 64}, Color4(255, 255, 255, 255), {}, true},      // past the bottom right
+        {false, {10, 30, 70, 30}, {31, 2, 33, 17}, Color4(10, 255, 255, 77), {12, 33, 40, 19}, true},   // clipped
+        {false, {2, 4, 81, 60}, {0, 0, 64, 64}, Color4(255, 255, 255, 255), {20, 10, 31, 29}, true},    // clipped
+        {false, {-9, 3, 70, 50}, {5, 5, 40, 40}, Color4(255, 255, 255, 255), {0, 10, 30, 30}, true},    // both
+        {false, {40, 40, 3, 25}, {60, 3, 2, 20}, Color4(255, 255, 255, 255), {}, true},       // narrow
+        {false, {30, 5, 9, 9}, {10, 10, 1, 5}, Color4(255, 255, 255, 255), {}, false},        // a part 1 pixel wide
+        {true, {0, 0, 90, 70}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true},         // opaque: copied
+        {true, {5, 5, 70, 50}, {4, 2, 30, 25}, Color4(255, 255, 255, 255), {10, 12, 50, 30}, true},
+        {true, {-10, 20, 100, 60}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true},
+        {true, {15, 15, 50, 40}, {0, 0, 40, 30}, Color4(255, 255, 255, 100), {}, true},       // opaque, translucent
+    };
+    constexpr int kW = 90, kH = 70;
+    for (const char* quality : {"nearest", "linear"}) {
+        SCOPED_TRACE(quality);
+        const bool smooth = std::string(quality) == "linear";
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality);
+        for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+            SCOPED_TRACE(SDL_GetPixelFormatName(format));
+            Texture* translucent = TextureCache::instance().add("test:scaled-ramp", ramp());
+            Texture* opaque = TextureCache::instance().add("test:scaled-solid", solid());
+            ASSERT_TRUE(translucent && opaque);
+            SideBySide both(kW, kH, format, *translucent);
+            ASSERT_TRUE(both.ready());
+            SdlRenderer& ours = *both.ours;
+            SDL_Renderer* sdl = both.sdl;
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(opaque->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_Texture* theirSolid = SDL_CreateTextureFromSurface(sdl, argb);   // SDL's copy, as ours keeps it
+            SDL_FreeSurface(argb);
+            ASSERT_NE(theirSolid, nullptr);
+            ours.beginFrame(Color4(0, 0, 0, 255));
+            Uint32 seed = 777;
+            both.unevenBackground(seed);
+            int own = 0, n = 0;
+            for (const Copy& c : copies) {
+                SCOPED_TRACE(++n);
+                Texture& picture = c.opaque ? *opaque : *translucent;
+                SDL_Texture* theirs = c.opaque ? theirSolid : both.theirs;
+                const int before = ours.stats().ownStretches;
+                if (c.clip.w) ours.pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
+                ours.drawTexture(picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
+                                 Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
+                                 Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
+                if (c.clip.w) ours.popClip();
+                own += ours.stats().ownStretches - before;
+                const bool covers = c.opaque && c.tint.a == 255;
+                SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
+                SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
+                SDL_SetTextureAlphaMod(theirs, c.tint.a);
+                SDL_SetTextureBlendMode(theirs, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
+                SDL_RenderFlush(sdl);
+                ours.flush();
+                EXPECT_TRUE(sameBits(ours.surface(), both.plain));
+            }
+            int expected = 0;
+            for (const Copy& c : copies) expected += !smooth || c.smoothOwn;
+            if (plainBlendOffered() && (!smooth || smoothStretchOffered())) EXPECT_EQ(own, expected) << "stretched by the renderer";
+            ours.endFrame();
+            SDL_DestroyTexture(theirSolid);
+            TextureCache::instance().remove("test:scaled-ramp");
+            TextureCache::instance().remove("test:scaled-solid");
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
 // Streaming, as a window's software drawing does: rows of a PNG first drawn are decoded by a
