@@ -249,3 +249,14 @@ void blendPlainRows(const std::uint32_t* source, int sourcePitch, std::uint32_t*
         }
     }
 }
+
+void copyRowWithoutAlpha(const std::uint32_t* source, std::uint32_t* target, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x),
+                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), keep));
+#endif
+    for (; x < width; ++x) target[x] = source[x] & 0x00FFFFFFu;
+}

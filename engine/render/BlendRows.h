@@ -33,3 +33,6 @@ bool plainBlendOffered();
 // `width` x `height` untinted pixels from `source` over `target`.
 void blendPlainRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
                     int height);
+
+// `width` pixels copied, the top byte of each left 0 (an opaque copy into RGB888).
+void copyRowWithoutAlpha(const std::uint32_t* source, std::uint32_t* target, int width);

@@ -453,6 +453,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
             ++stats_.ownStretches;
             return;
         }
+        if (covers && tint.r == 255 && tint.g == 255 && tint.b == 255 && at.w == src.w && at.h == src.h &&
+            copyOwn(drawn, src, at)) {
+            ++stats_.copies;
+            ++stats_.ownCopies;
+            return;
+        }
         SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(drawn, tint.a);
         SDL_SetTextureBlendMode(drawn, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
@@ -664,6 +670,39 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
     return true;
 }
 
+// An opaque copy at its own size into a target without alpha (a window's RGB888), clipped as
+// SDL clips a copy: SDL converts it pixel by pixel, leaving the spare byte 0; this takes four
+// pixels at a time. False, with nothing drawn, for any other target (SDL copies rows of the same
+// format as they are) and a picture whose pixels cannot be read.
+bool SdlRenderer::copyOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGB888 || at.w <= 0 || at.h <= 0) return false;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > w || source.y + source.h > h) return false;
+    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
+    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    SDL_Rect area, shown;
+    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area) || !SDL_IntersectRect(&at, &area, &shown))
+        return true;   // nothing of it shows
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    for (int y = 0; y < shown.h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) +
+                                                                 long(source.y + shown.y - at.y + y) * pitch) +
+                           (source.x + shown.x - at.x);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + long(shown.y + y) * surface_->pitch) +
+                   shown.x;
+        copyRowWithoutAlpha(from, to, shown.w);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 // A scaled copy straight into the software surface's pixels, with SDL's own steps and sums for
 // it (StretchRows.h, BlendRows.h), one row at a time. SDL's software renderer takes one of two
 // routes. A copy reaching past the target's edges is stretched whole into a scratch picture of
@@ -717,13 +756,12 @@ bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const
     const int from = shown.x - drawn.x, to = from + shown.w;
     if (put != kCopy && stretchedRow_.size() < std::size_t(shown.w)) stretchedRow_.resize(std::size_t(shown.w));
     const BlendTint blendTint{tint.r, tint.g, tint.b, tint.a};
+    // Copied into a target without alpha, SDL leaves its spare byte 0.
+    const std::uint32_t keep = put == kCopy && !targetAlpha ? 0x00FFFFFFu : ~0u;
     auto putRow = [&](std::uint32_t* row, std::uint32_t* out) {
-        if (put == kCopy) {
-            if (!targetAlpha)
-                for (int x = 0; x < shown.w; ++x) out[x] &= 0x00FFFFFFu;   // no alpha: SDL leaves that byte 0
-        } else if (put == kPlain) {
+        if (put == kPlain) {
             blendPlainRows(row, 0, out, 0, shown.w, 1);
-        } else {
+        } else if (put == kTinted) {
             blendTintedRows(row, 0, out, 0, shown.w, 1, blendTint, targetAlpha);
         }
     };
@@ -736,7 +774,7 @@ bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const
         for (int y = shown.y; y < shown.y + shown.h; ++y) {
             std::uint32_t* out = outRow(y);
             std::uint32_t* row = put == kCopy ? out : stretchedRow_.data();
-            stretch.row(reinterpret_cast<const std::uint32_t*>(origin), pitch, y - drawn.y, from, to, row);
+            stretch.row(reinterpret_cast<const std::uint32_t*>(origin), pitch, y - drawn.y, from, to, row, keep);
             putRow(row, out);
         }
     } else {
@@ -745,7 +783,7 @@ bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const
             std::uint32_t* out = outRow(y);
             std::uint32_t* row = put == kCopy ? out : stretchedRow_.data();
             stretch.row(reinterpret_cast<const std::uint32_t*>(origin + long(stretch.sourceRow(y - drawn.y)) * pitch), from,
-                        to, row);
+                        to, row, keep);
             putRow(row, out);
         }
     }

@@ -109,6 +109,7 @@ public:
         int fills = 0;             // solid rectangles
         int ownBlends = 0;         // of the copies, blended ones done by the renderer itself
         int ownStretches = 0;      // of the copies, scaled ones stretched by the renderer itself
+        int ownCopies = 0;         // of the copies, opaque ones into a target without alpha done by the renderer
         int keptTurns = 0;         // turned quads drawn from what SDL sampled for them the frame before
     };
     // Counts since the last beginFrame.
@@ -127,6 +128,7 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
+    bool copyOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at);
     bool stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool covers);
     // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (held, a
     // worker's copy handed over, or one no worker can make); false while a worker decodes them,

@@ -27,8 +27,8 @@ public:
     // The source row output row `y` takes.
     int sourceRow(int y) const { return rows_[std::size_t(y)]; }
     // Output pixels [from, to) of a row taking source row `sourceRow` (pixels of the source part,
-    // its first at index 0), into `out`.
-    void row(const std::uint32_t* sourceRow, int from, int to, std::uint32_t* out) const;
+    // its first at index 0), into `out`, each and-ed with `keep` (a target's spare byte left 0).
+    void row(const std::uint32_t* sourceRow, int from, int to, std::uint32_t* out, std::uint32_t keep = ~0u) const;
 
 private:
     std::vector<int> columns_, rows_;
@@ -39,8 +39,8 @@ public:
     // Source parts at least 2 pixels wide (SDL reads outside narrower ones).
     SmoothStretch(int sourceWidth, int sourceHeight, int width, int height);
     // Output pixels [from, to) of row `y` into `out`, from the source part whose first row is at
-    // `source` (rows `pitch` bytes apart).
-    void row(const std::uint32_t* source, int pitch, int y, int from, int to, std::uint32_t* out);
+    // `source` (rows `pitch` bytes apart), each and-ed with `keep`.
+    void row(const std::uint32_t* source, int pitch, int y, int from, int to, std::uint32_t* out, std::uint32_t keep = ~0u);
 
 private:
     struct Step {
@@ -49,5 +49,6 @@ private:
     };
     std::vector<Step> columns_, rows_;
     std::vector<std::uint32_t> weights_;   // per column: (weight << 16) | (128 - weight)
+    std::vector<int> indices_;             // per column: its index alone
     std::vector<std::uint16_t> mixed_;     // a row's source pixels mixed between its two rows
 };

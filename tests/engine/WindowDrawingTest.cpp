@@ -595,7 +595,8 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
 // the renderer itself into the target, with the pixels SDL draws for them, every bit: smooth
 // and nearest sampling, up, down and by one pixel, tinted or not, opaque pictures copied,
 // copies reaching past the target's edges (which SDL stretches whole, then clips) and copies
-// clipped within it (which SDL clips before it stretches, rounding the source part).
+// clipped within it (which SDL clips before it stretches, rounding the source part). Opaque
+// copies at their own size into RGB888 are the renderer's too.
 TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
     auto ramp = [] {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -636,7 +637,11 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
         {true, {5, 5, 70, 50}, {4, 2, 30, 25}, Color4(255, 255, 255, 255), {10, 12, 50, 30}, true},
         {true, {-10, 20, 100, 60}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true},
         {true, {15, 15, 50, 40}, {0, 0, 40, 30}, Color4(255, 255, 255, 100), {}, true},       // opaque, translucent
+        // Opaque at its own size: into RGB888 copied by the renderer too (the spare byte left 0).
+        {true, {7, 9, 40, 30}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true},
+        {true, {60, -4, 33, 21}, {5, 6, 33, 21}, Color4(255, 255, 255, 255), {62, 0, 20, 12}, true},
     };
+    const int unscaled = 2;
     constexpr int kW = 90, kH = 70;
     for (const char* quality : {"nearest", "linear"}) {
         SCOPED_TRACE(quality);
@@ -663,13 +668,13 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
                 SCOPED_TRACE(++n);
                 Texture& picture = c.opaque ? *opaque : *translucent;
                 SDL_Texture* theirs = c.opaque ? theirSolid : both.theirs;
-                const int before = ours.stats().ownStretches;
+                const int before = ours.stats().ownStretches + ours.stats().ownCopies;
                 if (c.clip.w) ours.pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
                 ours.drawTexture(picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
                                  Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
                                  Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
                 if (c.clip.w) ours.popClip();
-                own += ours.stats().ownStretches - before;
+                own += ours.stats().ownStretches + ours.stats().ownCopies - before;
                 const bool covers = c.opaque && c.tint.a == 255;
                 SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
                 SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
@@ -682,7 +687,10 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
             }
             int expected = 0;
             for (const Copy& c : copies) expected += !smooth || c.smoothOwn;
-            if (plainBlendOffered() && (!smooth || smoothStretchOffered())) EXPECT_EQ(own, expected) << "stretched by the renderer";
+            if (format != SDL_PIXELFORMAT_RGB888) expected -= unscaled;   // SDL copies those rows as they are
+            if (plainBlendOffered() && (!smooth || smoothStretchOffered())) {
+                EXPECT_EQ(own, expected) << "stretched by the renderer";
+            }
             ours.endFrame();
             SDL_DestroyTexture(theirSolid);
             TextureCache::instance().remove("test:scaled-ramp");
