@@ -11,7 +11,9 @@ ChapterSceneManager* ChapterSceneManager::instance() {
 }
 
 // A registered chapter scene lies under the level on the scene stack: pop back to it. Otherwise
-// a new one replaces the running scene.
+// a new one replaces the running scene and whatever lies beneath it (the chapter scene the level
+// was started from, levels a Next pushed): nothing pops back there, and left on the stack they
+// would pile up with every level played.
 void ChapterSceneManager::bringUpChapterScene() {
     ChapterSceneManager* manager = instance();
     // The menu music at its full volume, also when a won level's jingle had turned it down.
@@ -22,7 +24,7 @@ void ChapterSceneManager::bringUpChapterScene() {
         return;
     }
     if (ChapterScene* scene = ChapterScene::create())
-        Director::instance().replaceScene(PageTurnTransition::create(kPageTurnTime, scene, false));
+        Director::instance().replaceAllScenes(PageTurnTransition::create(kPageTurnTime, scene, false));
 }
 
 void ChapterSceneManager::showSelSmallChapter() {
@@ -45,6 +47,6 @@ void ChapterSceneManager::showStrendth() {
     }
     if (ChapterScene* scene = ChapterScene::create()) {
         scene->showStrendthWindow();
-        Director::instance().replaceScene(PageTurnTransition::create(kPageTurnTime, scene, false));
+        Director::instance().replaceAllScenes(PageTurnTransition::create(kPageTurnTime, scene, false));
     }
 }

@@ -150,7 +150,7 @@ void GameMarkLayer::exitCallBackHandler() {
     if (tag == kHomeQuestion) {
         GameAudioEngine::sharedEngine()->musicEnterGame();
         if (HomeScene* home = HomeScene::create())
-            Director::instance().replaceScene(TurnOffTilesTransition::create(kSceneChangeTime, home));
+            Director::instance().replaceAllScenes(TurnOffTilesTransition::create(kSceneChangeTime, home));
     } else if (tag == kRestartQuestion) {
         if (GameScene* game = scene()) game->restart();
     }

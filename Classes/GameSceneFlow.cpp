@@ -361,7 +361,7 @@ void GameScene::failPropCallBack() { ChapterSceneManager::showStrendth(); }
 void GameScene::homeCallBack() {
     audio()->musicEnterGame();   // also within the success jingle, which turned the music down
     if (HomeScene* home = HomeScene::create())
-        Director::instance().replaceScene(TurnOffTilesTransition::create(kSceneChangeTime, home));
+        Director::instance().replaceAllScenes(TurnOffTilesTransition::create(kSceneChangeTime, home));
 }
 
 void GameScene::nextCallBack() {
@@ -372,7 +372,7 @@ void GameScene::nextCallBack() {
     const smallChapterInfo* entry = data->getsmallChapterInfo(levelId_);
     if (!entry) {   // the last level was won
         if (HomeScene* home = HomeScene::create())
-            Director::instance().replaceScene(CrossFadeTransition::create(kSceneChangeTime, home));
+            Director::instance().replaceAllScenes(CrossFadeTransition::create(kSceneChangeTime, home));
         return;
     }
     const int chapter = entry->m_ownerlargeID;
@@ -415,7 +415,8 @@ void GameScene::deductHPCallbackHandler() {
     ChapterSceneManager* manager = ChapterSceneManager::instance();
     manager->setISShowSelSmallChapter(false);
     manager->setISStartGame(false);
-    if (GameScene* next = GameScene::create()) Director::instance().pushScene(next);
+    // In this level's place: the chapter scene beneath stays, levels do not pile up on it.
+    if (GameScene* next = GameScene::create()) Director::instance().replaceScene(next);
 }
 
 void GameScene::changeGoldLabel() {

@@ -177,6 +177,15 @@ void Director::replaceScene(Scene* scene) {
     setPending(nextScene_, scene);
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) return;
+    if (stack_.size() > 1) {
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) stack_[i]->autorelease();
+        stack_.erase(stack_.begin(), stack_.end() - 1);
+    }
+    replaceScene(scene);
+}
+
 void Director::popScene() {
     if (stack_.empty()) return;
     stack_.back()->autorelease();

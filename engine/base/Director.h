@@ -72,6 +72,9 @@ public:
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene);
     void popScene();                              // the last pop ends the director
+    // Like replaceScene, and the scenes beneath the running one (covered by pushes, off stage)
+    // go too: for a change after which nothing is popped back to.
+    void replaceAllScenes(Scene* scene);
     void end();                                   // the host stops its loop when ended()
     bool ended() const { return ended_; }
     Scene* runningScene() const { return running_; }

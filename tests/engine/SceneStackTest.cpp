@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "engine/scene/Transition.h"
 
+#include <algorithm>
+
 namespace {
 
 class SceneStack : public ::testing::Test {
@@ -52,6 +54,36 @@ TEST_F(SceneStack, PushReplacePopTakeEffectNextFrame) {
     EXPECT_FALSE(d.ended());
     d.popScene();
     EXPECT_TRUE(d.ended());
+}
+
+// Replacing all scenes lets go of those beneath the running one too (they were sent away when
+// covered), directly and through a transition; the last pop then ends the director.
+TEST_F(SceneStack, ReplacingAllScenesLetsGoOfThoseBeneath) {
+    for (bool transition : {false, true}) {
+        SCOPED_TRACE(transition ? "through a transition" : "directly");
+        Director& d = Director::instance();
+        d.reset();
+        Scene* a = journalScene("a");
+        a->retain();   // kept, to see it let go
+        d.runWithScene(a);
+        d.mainLoopStep();
+        d.pushScene(journalScene("b"));
+        d.mainLoopStep();
+        take();
+        Scene* c = journalScene("c");
+        d.replaceAllScenes(transition ? static_cast<Scene*>(CrossFadeTransition::create(0.1f, c)) : c);
+        d.runFrames(transition ? 10 : 1);
+        EXPECT_EQ(d.runningScene(), c);
+        EXPECT_EQ(d.sceneStackSize(), 1u);
+        const Lines lines = take();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "b.exit"), lines.end());
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] == 'a'; }), 0)
+            << "the scene beneath was sent away when it was covered";
+        EXPECT_EQ(a->referenceCount(), 1u) << "only the test holds the scene beneath";
+        a->release();
+        d.popScene();
+        EXPECT_TRUE(d.ended());
+    }
 }
 
 TEST_F(SceneStack, TransitionHooksComeInOrderAndOnTime) {

@@ -150,8 +150,11 @@ TEST_F(ChapterMapTest, QuickTapsOnCardsTakeOneLifeAndStartOneLevel) {
     frames(20);   // scaled in
     ChapterLayer* grid = scene->getChapterLayer();
     ASSERT_NE(grid, nullptr);
+    // A card of the grid on screen (a return to the grid brings a new chapter scene and grid).
     auto tap = [&](int card) {
-        const Rect box = grid->getCard(card)->worldBoundingBox();
+        ChapterScene* shown = running<ChapterScene>();
+        ASSERT_NE(shown, nullptr);
+        const Rect box = shown->getChapterLayer()->getCard(card)->worldBoundingBox();
         const Vec2 at{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
         Director::instance().queueTouch(TouchPhase::Began, at);
         frames(1);
@@ -241,4 +244,65 @@ TEST_F(ChapterMapTest, TheKeysPlayALevelStartedFromTheGrid) {
     keys.press(Control::Pause, 1);
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_TRUE(level->getIsPause()) << "Pause paused";
+}
+
+// Round after round of levels, left by each of the routes the level's dialogs offer, leave
+// nothing behind: a level lies on the one chapter scene it was started from, the grid and the
+// home map stand alone, and no dialog of a screen gone by is still listed as open.
+TEST_F(ChapterMapTest, RoundsOfLevelsLeaveNoScenesOrDialogsBehind) {
+    enum Route { Grid, Replay, Boosters, Next, Home };
+    const std::pair<Route, const char*> routes[] = {
+        {Grid, "back to the grid"}, {Replay, "replay"}, {Boosters, "the boosters (a lost level)"},
+        {Next, "next level"}, {Home, "home"}};
+    for (const auto& [route, what] : routes) {
+        SCOPED_TRACE(what);
+        restart();
+        progressTo(12, 2, 2);
+        Session::sharedSession()->setSelectedLargeLevel(2);
+        Director::instance().runWithScene(ChapterScene::create());
+        frames(20);
+        // In a level, the chapter scene beneath and its grid; elsewhere, the screen alone.
+        auto settled = [](bool inLevel) {
+            EXPECT_EQ(Director::instance().sceneStackSize(), inLevel ? 2u : 1u);
+            int offStage = 0;
+            for (const Dialog* dialog : PopLayerFactory::openDialogs())
+                if (!dialog->isRunning()) offStage += dynamic_cast<const ChapterLayer*>(dialog) && inLevel ? 1 : 10;
+            EXPECT_LE(offStage, inLevel ? 1 : 0) << "dialogs of screens gone by are listed open";
+        };
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            WriteData::instance()->x_HP = WriteData::kMaxHP;
+            // Into a level, from wherever the last round ended.
+            if (HomeScene* home = running<HomeScene>()) {
+                home->getMapLayer()->enterChapterSence(2);
+                ASSERT_TRUE(runUntil([] { return running<ChapterScene>() != nullptr; }, 120));
+                frames(20);
+            }
+            GameScene* level = running<GameScene>();
+            if (!level) {
+                ChapterScene* chapter = running<ChapterScene>();
+                ASSERT_NE(chapter, nullptr);
+                chapter->hideStrendthWindow();
+                ASSERT_TRUE(chapter->startGameConfirm());
+                ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+                level = running<GameScene>();
+            }
+            frames(30);
+            settled(true);
+            switch (route) {
+                case Grid: ChapterSceneManager::showSelSmallChapter(); break;
+                case Replay: level->restartCallBack(); break;
+                case Boosters: level->failPropCallBack(); break;
+                case Next: level->nextCallBack(); break;
+                case Home: level->homeCallBack(); break;
+            }
+            ASSERT_TRUE(runUntil([level] {
+                Scene* now = Director::instance().runningScene();
+                return now != level && (dynamic_cast<GameScene*>(now) || dynamic_cast<ChapterScene*>(now) ||
+                                        dynamic_cast<HomeScene*>(now));
+            }, 240));
+            frames(30);
+            settled(running<GameScene>() != nullptr);
+        }
+    }
 }
