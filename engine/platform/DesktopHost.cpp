@@ -31,12 +31,14 @@ std::function<void()>& exitRequest() {
 
 int runHeadless(Application& app, const DesktopOptions& options) {
     Director& director = Director::instance();
-    director.setWindowSize(Size(float(options.width), float(options.height)));
+    // The design a window of this shape opens with: 480 points wide and at least 800 high (a
+    // wider shape gets bars at the sides), so the game is laid out and played as in the window.
+    const Viewport v = Viewport::fit(options.width, options.height);
+    director.setWindowSize(Size(float(v.width), float(v.height)));
     std::unique_ptr<SdlRenderer> renderer;
     if (!options.screenshot.empty()) {
         renderer.reset(SdlRenderer::createSoftware(options.width, options.height));
         if (!renderer) return 1;
-        Viewport v = Viewport::fit(options.width, options.height);
         renderer->setViewport(SDL_Rect{v.x, v.y, v.width, v.height}, v.scale);
     }
     if (!app.launched()) {

@@ -307,6 +307,38 @@ TEST(ResDesktopHost, AnyShapeShowsTheDesignItOpenedWith) {
 }
 
 namespace {
+class DesignApp : public RecordingApp {
+public:
+    Size design;
+    bool launched() override {
+        design = Director::instance().designSize();
+        return RecordingApp::launched();
+    }
+};
+}  // namespace
+
+// A headless run lays the game out as a window of the same shape does: 480 points wide and at
+// least 800 high, a wider shape (landscape, or squatter than 480 x 800) getting bars at the sides.
+TEST(ResDesktopHost, AHeadlessRunHasTheDesignAWindowOfItsShapeHas) {
+    struct Case {
+        int w, h;
+        Size design;
+    } cases[] = {{480, 800, {480, 800}}, {800, 480, {480, 800}}, {320, 480, {480, 800}},
+                 {1080, 1920, {480, 853.333f}}, {480, 1000, {480, 1000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        DesignApp app;
+        DesktopOptions options = quietRun(1);
+        options.headless = true;
+        options.width = c.w;
+        options.height = c.h;
+        EXPECT_EQ(DesktopHost::run(app, options), 0);
+        EXPECT_NEAR(app.design.width, c.design.width, 0.01f);
+        EXPECT_NEAR(app.design.height, c.design.height, 0.01f);
+    }
+}
+
+namespace {
 // A full-screen list 2000 points long, its top showing.
 class WheelApp : public RecordingApp {
 public:
