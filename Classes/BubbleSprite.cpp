@@ -1,5 +1,8 @@
 #include "BubbleSprite.h"
 
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "Session.h"
@@ -14,13 +17,43 @@ BubbleSprite* BubbleSprite::create(BubbleType type, int x, int y, unsigned row, 
     return placed(create(type), x, y, row, column);
 }
 
-bool BubbleSprite::initWithType(BubbleType type) {
-    // Made for every bubble and every display copy: short enough to stay inside the string.
+namespace {
+// The frame of a kind is named after its number ("31.png"): short enough to stay inside the
+// string.
+std::string frameNameOf(BubbleType type) {
     std::string name = std::to_string(int(type));
     name += ".png";
-    SpriteFrame* frame = SpriteFrameCache::instance().frame(name);
+    return name;
+}
+
+// The frame of a kind, from the frame cache. Every bubble and every display copy of a burst
+// shows one, so the kinds below kKept (all but the bosses) keep what the cache gave them, found
+// or not, until the cache's frames change.
+SpriteFrame* frameOf(BubbleType type) {
+    constexpr int kKept = 128;
+    static std::array<SpriteFrame*, kKept> frames{};
+    static std::bitset<kKept> known;
+    static std::uint64_t generation = 0;
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    if (generation != cache.generation()) {
+        known.reset();
+        generation = cache.generation();
+    }
+    const bool kept = type >= 0 && type < kKept;
+    if (kept && known[std::size_t(type)]) return frames[std::size_t(type)];
+    SpriteFrame* frame = cache.frame(frameNameOf(type));
+    if (kept) {
+        frames[std::size_t(type)] = frame;
+        known.set(std::size_t(type));
+    }
+    return frame;
+}
+}  // namespace
+
+bool BubbleSprite::initWithType(BubbleType type) {
+    SpriteFrame* frame = frameOf(type);
     if (!frame) {
-        logLine("Invalid spriteFrameName: %s", name.c_str());
+        logLine("Invalid spriteFrameName: %s", frameNameOf(type).c_str());
         return false;
     }
     if (!initWithFrame(frame)) return false;

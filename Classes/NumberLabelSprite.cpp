@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 // True when the format holds exactly one integer conversion ("%d" or "%i", no flags, width or
@@ -26,15 +29,41 @@ bool isDigitFormat(const std::string& format) {
     return conversions == 1;
 }
 
-// The frame names of the ten digits for a format, made once for every label that uses it.
-const std::array<std::string, 10>& digitFrameNames(const std::string& format) {
-    static std::unordered_map<std::string, std::array<std::string, 10>> known;
+}  // namespace
+
+// The ten digits of a format: their frame names, made once for every label that uses it, and
+// the frames the cache gave for them, kept until the cache's frames change (scores are shown
+// many times a second, each digit a frame).
+struct NumberLabelSprite::DigitFrames {
+    std::array<std::string, 10> names;
+    std::array<SpriteFrame*, 10> frames{};
+    std::uint64_t generation = 0;
+    bool looked = false;
+
+    // The frame of digit d, or null (and a log line, as Sprite::setFrameName gives) when the
+    // cache has none of that name.
+    SpriteFrame* frame(int d) {
+        SpriteFrameCache& cache = SpriteFrameCache::instance();
+        if (!looked || generation != cache.generation()) {
+            for (std::size_t k = 0; k < frames.size(); ++k) frames[k] = cache.frame(names[k]);
+            generation = cache.generation();
+            looked = true;
+        }
+        SpriteFrame* found = frames[std::size_t(d)];
+        if (!found) logLine("no sprite frame %s", names[std::size_t(d)].c_str());
+        return found;
+    }
+};
+
+namespace {
+NumberLabelSprite::DigitFrames& digitFramesOf(const std::string& format) {
+    static std::unordered_map<std::string, NumberLabelSprite::DigitFrames> known;
     auto [entry, added] = known.try_emplace(format);
     if (added) {
         for (int d = 0; d <= 9; ++d) {
             char frameName[NumberLabelSprite::kMaxFormatLength + 16];
             std::snprintf(frameName, sizeof frameName, format.c_str(), d);
-            entry->second[std::size_t(d)] = frameName;
+            entry->second.names[std::size_t(d)] = frameName;
         }
     }
     return entry->second;
@@ -94,7 +123,7 @@ void NumberLabelSprite::updateLabelDisplay() {
         rest /= 10;
     } while (rest > 0);
 
-    if (!digitNames) digitNames = &digitFrameNames(digitFormat);
+    if (!digitFrames) digitFrames = &digitFramesOf(digitFormat);
 
     // Scores change many times a second and floating scores' labels are reused: the digit
     // sprites of the last value are kept and show the new digits, the surplus ones (the last,
@@ -116,19 +145,20 @@ void NumberLabelSprite::updateLabelDisplay() {
     int shown = 0;
     float total = 0;
     for (int place = count; place-- > 0;) {
-        const std::string& frameName = (*digitNames)[std::size_t(digits[place])];
+        SpriteFrame* frame = digitFrames->frame(digits[place]);
         const std::size_t at = std::size_t(count - 1 - place);
         Sprite* digit = nullptr;
         if (at < digitSprites.size()) {
             digit = digitSprites[at];
             digit->setTag(place);
-            if (!digit->setFrameName(frameName)) {
+            if (!frame) {
                 digit->setVisible(false);
                 continue;
             }
+            digit->setDisplayFrame(frame);
             digit->setOpacity(255);
         } else {
-            digit = Sprite::createWithFrameName(frameName);
+            digit = Sprite::createWithFrame(frame);
             if (!digit) continue;
             addChild(digit, 0, place);
             digitSprites.push_back(digit);

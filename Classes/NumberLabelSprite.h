@@ -31,6 +31,8 @@ public:
     Rect digitsBox() const;
 
     const std::string& getDigitFormat() const { return digitFormat; }
+    // The ten digits' frame names of a format and their frames (NumberLabelSprite.cpp).
+    struct DigitFrames;
     int getDigitSpacing() const { return digitSpacing; }
 
 protected:
@@ -40,6 +42,6 @@ protected:
     std::string digitFormat;   // one integer conversion: digit 0-9 -> frame name
     int digitSpacing = 0;      // points each digit overlaps the next (0 = touching)
     int value = 0;
-    const std::array<std::string, 10>* digitNames = nullptr;  // frame names of the digits, shared
+    DigitFrames* digitFrames = nullptr;  // shared by every label of the format
     std::vector<Sprite*> digitSprites;  // the children showing the value, most significant first
 };

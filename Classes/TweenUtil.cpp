@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "BubbleSprite.h"
@@ -297,12 +298,20 @@ bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) {
     // enough not to.
     const float highest = screenSize().height - kScoreTopMargin;
     const float base = std::min(0.0f, highest - box.maxY());
+    // The new score only moves up or down: of those shown, only the ones beside it across can be
+    // in its way (Rect::intersects, touching edges count), and for those only their heights.
+    static std::vector<std::pair<float, float>> across;
+    across.clear();
+    for (const ShownScore& s : shown)
+        if (!(s.box.maxX() < box.minX() || box.maxX() < s.box.minX())) across.emplace_back(s.box.minY(), s.box.maxY());
     for (int k = 0; k < 16; ++k) {
         // 0, up one, down one, up two, ...
         const Vec2 tried{0, base + (k % 2 ? 1.0f : -1.0f) * float((k + 1) / 2) * step};
         const Rect moved(box.origin.x, box.origin.y + tried.y, box.size.width, box.size.height);
         if (moved.maxY() > highest || moved.minY() < 0) continue;
-        if (std::any_of(shown.begin(), shown.end(), [&](const ShownScore& s) { return s.box.intersects(moved); })) continue;
+        const float low = moved.minY(), high = moved.maxY();
+        if (std::any_of(across.begin(), across.end(), [&](const auto& s) { return !(s.second < low || high < s.first); }))
+            continue;
         shown.push_back({moved, now + kScoreShownFrames});
         shift = tried;
         return true;

@@ -89,6 +89,7 @@ bool SpriteFrameCache::uploadNextSheet(SDL_Renderer* renderer) {
 
 void SpriteFrameCache::addFrame(const std::string& name, SpriteFrame* frame) {
     if (!frame) return;
+    ++generation_;
     frame->retain();
     auto found = frames_.find(name);
     if (found != frames_.end()) {
@@ -107,11 +108,13 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) const {
 void SpriteFrameCache::removeFrame(const std::string& name) {
     auto found = frames_.find(name);
     if (found == frames_.end()) return;
+    ++generation_;
     found->second->release();
     frames_.erase(found);
 }
 
 void SpriteFrameCache::clear() {
+    ++generation_;
     for (auto& entry : frames_) entry.second->release();
     frames_.clear();
     sheets_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Sprite frames by name, registered from sprite sheets (see docs/DATA_FORMATS.md). The cache
 // holds a reference to every frame; the pictures live in the texture cache.
+#include <cstdint>
 #include <unordered_map>
 #include <set>
 #include <string>
@@ -27,6 +28,11 @@ public:
     SpriteFrame* frame(const std::string& name) const;
     bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
     std::size_t frameCount() const { return frames_.size(); }
+    // Counts the changes to the frames by name: it moves on whenever a frame is added, replaced
+    // or removed, or all are cleared. While it stays the same, a frame looked up by name is still
+    // the cache's (and alive: the cache holds it) and a name found missing is still missing, so
+    // code that shows the same few frames over and over may keep what it looked up.
+    std::uint64_t generation() const { return generation_; }
     void removeFrame(const std::string& name);
     // Forgets every frame and sheet.
     void clear();
@@ -44,4 +50,5 @@ private:
     std::unordered_map<std::string, SpriteFrame*> frames_;   // looked up for every sprite made
     std::set<std::string> sheets_;
     std::vector<std::string> sheetPictures_;   // each sheet's picture, in the order added
+    std::uint64_t generation_ = 0;
 };

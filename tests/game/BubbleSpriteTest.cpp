@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../scenario/ShotScene.h"
 #include "BubbleSprite.h"
 #include "Session.h"
@@ -51,6 +54,35 @@ TEST_F(BubbleSpriteTest, MissingFrameGivesNoBubbleAndALogLine) {
     EXPECT_EQ(none, nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Invalid spriteFrameName: 77.png");
+}
+
+// Bubbles keep the frame of their kind once looked up; a frame replaced or taken out of the
+// frame cache must show in the next bubble made or started over as that kind.
+TEST_F(BubbleSpriteTest, FollowsTheFrameCacheWhenItsFramesChange) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    Retained<SpriteFrame> first(cache.frame("3.png"));
+    ASSERT_TRUE(first);
+    BubbleSprite* reused = BubbleSprite::create(BubbleBasic3);
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->displayFrame(), first.get());
+
+    SpriteFrame* second = SpriteFrame::create(first->texture(), Rect(0, 0, 20, 20));
+    cache.addFrame("3.png", second);
+    ASSERT_TRUE(reused->startAs(BubbleBasic3));
+    EXPECT_EQ(reused->displayFrame(), second);
+    EXPECT_EQ(BubbleSprite::create(BubbleBasic3)->displayFrame(), second);
+
+    cache.removeFrame("3.png");
+    logSetQuiet(true);
+    logCaptureBegin();
+    EXPECT_EQ(BubbleSprite::create(BubbleBasic3), nullptr);
+    EXPECT_FALSE(reused->startAs(BubbleBasic3));
+    const auto lines = logCaptureEnd();
+    logSetQuiet(false);
+    EXPECT_EQ(lines, std::vector<std::string>(2, "Invalid spriteFrameName: 3.png"));
+
+    cache.addFrame("3.png", first.get());   // as the other tests know it
+    EXPECT_EQ(BubbleSprite::create(BubbleBasic3)->displayFrame(), first.get());
 }
 
 TEST_F(BubbleSpriteTest, DistanceAndCollisionInWorldSpace) {

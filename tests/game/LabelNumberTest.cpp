@@ -1,7 +1,9 @@
+#include <string>
 #include <vector>
 
 #include "KitFixture.h"
 #include "NumberLabelSprite.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -81,6 +83,38 @@ TEST_F(NumberLabels, OpacityReachesTheDigitsButNotTheNextValue) {
     for (Node* digit : label->children()) EXPECT_EQ(digit->opacity(), 100);
     label->setValue(43);
     for (Node* digit : label->children()) EXPECT_EQ(digit->opacity(), 255);
+}
+
+// Labels keep the digit frames they looked up; a digit frame replaced or taken out of the
+// frame cache must show at the next value, on a label kept and on a new one.
+TEST_F(NumberLabels, DigitsFollowTheFrameCacheWhenItsFramesChange) {
+    NumberLabelSprite* kept = NumberLabelSprite::create("test/ct.png", "n_%d.png", 55, 0);
+    ASSERT_NE(kept, nullptr);
+    auto widths = [](NumberLabelSprite* label) {
+        std::vector<float> w;
+        for (Node* digit : label->children())
+            if (digit->isVisible()) w.push_back(digit->contentSize().width);
+        return w;
+    };
+    EXPECT_EQ(widths(kept), std::vector<float>({20, 20}));
+
+    addFrame("n_5.png", 40, 30);   // replaced
+    kept->setValue(55);
+    EXPECT_EQ(widths(kept), std::vector<float>({40, 40}));
+    EXPECT_EQ(widths(NumberLabelSprite::create("test/ct.png", "n_%d.png", 15, 0)), std::vector<float>({12, 40}));
+
+    SpriteFrameCache::instance().removeFrame("n_5.png");   // gone: the digit is not shown
+    logSetQuiet(true);
+    logCaptureBegin();
+    kept->setValue(51);
+    const auto lines = logCaptureEnd();
+    logSetQuiet(false);
+    EXPECT_EQ(widths(kept), std::vector<float>({12}));
+    EXPECT_EQ(lines, std::vector<std::string>({"no sprite frame n_5.png"}));
+
+    addFrame("n_5.png", 24, 30);   // back, at another size
+    kept->setValue(5);
+    EXPECT_EQ(widths(kept), std::vector<float>({24}));
 }
 
 TEST_F(NumberLabels, RefusesMissingPicturesAndUnusableFormats) {
