@@ -14,10 +14,7 @@ ActionManager::~ActionManager() {
     for (Entry* e : spareEntries_) delete e;
 }
 
-ActionManager::Entry* ActionManager::find(Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
-}
+ActionManager::Entry* ActionManager::find(Node* target) const { return target ? target->actionEntry_ : nullptr; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -37,16 +34,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
                 spareEntries_.pop_back();
             }
             entry->target = target;
+            target->actionEntry_ = entry;
             entries_.push_back(entry);
-            if (spareKeys_.empty()) {
-                byTarget_[target] = entry;
-            } else {
-                auto key = std::move(spareKeys_.back());
-                spareKeys_.pop_back();
-                key.key() = target;
-                key.mapped() = entry;
-                byTarget_.insert(std::move(key));
-            }
         }
         entry->paused = paused;
         target->retain();
@@ -173,9 +162,8 @@ void ActionManager::compact() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];
         if (e->dead) {
-            auto key = byTarget_.extract(e->target);
+            if (e->target) e->target->actionEntry_ = nullptr;   // still alive: a node of its own again
             if (spareEntries_.size() < kSpareLimit) {
-                if (key) spareKeys_.push_back(std::move(key));
                 e->target = nullptr;
                 e->actions.clear();   // keeps its room
                 e->paused = false;

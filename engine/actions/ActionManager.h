@@ -3,11 +3,21 @@
 // retains each running action and its target. Adding, removing and stopping actions from inside
 // an action (a call-back) is safe.
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 class Action;
 class Node;
+
+// What the manager keeps of a node with actions. The node points at its entry, so finding a
+// node's actions reads no table (effects start and stop actions on dozens of nodes in a frame,
+// each lookup in a table a few cache lines of its own).
+struct ActionEntry {
+    Node* target = nullptr;   // null once the node is gone: its destructor says so
+    std::vector<Action*> actions;   // null = removed, compacted after the frame
+    bool paused = false;
+    bool dead = false;
+    std::size_t live = 0;
+};
 
 class ActionManager {
 public:
@@ -27,23 +37,17 @@ public:
     void update(float dt);
 
 private:
-    struct Entry {
-        Node* target;
-        std::vector<Action*> actions;   // null = removed, compacted after the frame
-        bool paused = false;
-        bool dead = false;
-        std::size_t live = 0;
-    };
+    using Entry = ActionEntry;
     Entry* find(Node* target) const;
     void removeAt(Entry* entry, std::size_t index);
     void compact();
 
+    // Every entry, each target's own: its node points at it (Node::actionEntry_) from the first
+    // action until the entry is compacted away, then at nothing.
     std::vector<Entry*> entries_;
-    std::unordered_map<Node*, Entry*> byTarget_;
-    // Entries and map nodes of targets whose actions are over, kept for the next targets:
-    // effects start actions on new nodes many times a second.
+    // Entries of targets whose actions are over, kept for the next targets: effects start
+    // actions on new nodes many times a second.
     std::vector<Entry*> spareEntries_;
-    std::vector<std::unordered_map<Node*, Entry*>::node_type> spareKeys_;
     bool needsCompact_ = false;  // something was removed since the last compaction
     int busy_ = 0;  // >0 while iterating: removals only mark, compaction waits
 };

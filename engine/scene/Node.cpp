@@ -23,7 +23,9 @@ Node* Node::create() { return initAndAutorelease(new Node); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    // Whatever still refers to this node lets go of it.
+    // Whatever still refers to this node lets go of it. An action entry left is a dead one
+    // (a live entry holds its node), waiting to be compacted away.
+    if (actionEntry_) actionEntry_->target = nullptr;
     if (everScheduled()) scheduler().unscheduleAllFor(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;

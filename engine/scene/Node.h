@@ -11,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 
 class Action;
+struct ActionEntry;
 class Holds;
 class Renderer;
 
@@ -174,4 +175,8 @@ protected:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     unsigned nextArrival_ = 0;
+
+private:
+    friend class ActionManager;
+    ActionEntry* actionEntry_ = nullptr;   // the action manager's entry of this node, or null
 };
