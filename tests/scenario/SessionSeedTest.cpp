@@ -201,6 +201,11 @@ public:
         lastLevel_ = level;
         lastOver_ = over;
 
+        // Nothing piles up beneath the screen: a level on the chapter scene it was started from,
+        // the lottery on the home map, at most.
+        if (director.sceneStackSize() > 2)
+            fault(std::to_string(director.sceneStackSize()) + " scenes on the stack");
+
         // Lives drop by at most one per level started (one may be on its way to a level).
         if (data->x_HP < lastHP_) livesLost_ += lastHP_ - data->x_HP;
         lastHP_ = data->x_HP;
