@@ -76,6 +76,11 @@ int play(PlayerOptions& options) {
     if (options.demo && desktop.screenshot.empty()) desktop.screenshot = FileUtil::instance().writablePath("demo.png");
     // A picture that could not be written is told before the frames are run, not after them.
     if (!desktop.screenshot.empty()) {
+        if (std::filesystem::is_directory(desktop.screenshot)) {
+            std::fprintf(stderr, "orbflick: cannot write the screenshot \"%s\": it is a directory\n",
+                         desktop.screenshot.c_str());
+            return 2;
+        }
         const std::string dir = std::filesystem::path(desktop.screenshot).parent_path().string();
         if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0) {
             std::fprintf(stderr, "orbflick: cannot write the screenshot \"%s\": its directory does not exist or is not writable\n",

@@ -46,6 +46,7 @@ TEST(PlayerCommandLine, BadArgumentsAreRefusedWithTheirNameAndStatusTwo) {
         {{"--headless", "--resources", "/nonexistent/orbflick"}, "does not exist"},
         {{"--headless", "--resources", "empty"}, "not a resource root"},
         {{"--headless", "--screenshot", "no-such-dir/last.png"}, "no-such-dir/last.png"},
+        {{"--headless", "--screenshot", "empty"}, "is a directory"},
     };
     for (const Case& c : cases) {
         Outcome run = runIn(player.dir, playerPath(), c.args);
