@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sys/wait.h>
 
 namespace {
 class ContentAutoplay : public ShotScene {
@@ -213,6 +214,32 @@ TEST(ContentAutoplaySample, ThePlayerModelsWinTheFirstLevelAtAPersonsPace) {
         pclose(out);
         EXPECT_EQ(runs, 3);
         EXPECT_GE(wins, 2);
+    }
+}
+
+// A level list the game cannot play is refused before any run, naming what is wrong, rather
+// than played as levels lost in every run.
+TEST(ContentAutoplaySample, LevelsTheGameDoesNotHaveAreRefused) {
+    const std::string tool = std::string(ORBFLICK_BINARY_DIR) + "/autoplay";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "autoplay is not built (content tools off)";
+    struct Case {
+        const char* levels;
+        const char* says;
+    } cases[] = {{"108-109", "level 109 does not exist: the game has levels 1 to 108"},
+                 {"1-2000000000", "bad level list"}, {"0-3", "bad level list"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        std::string cmd = "cd \"" ORBFLICK_SOURCE_DIR "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"" + tool +
+                          "\" --runs 1 --levels " + c.levels + " 2>&1";
+        FILE* out = popen(cmd.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) text += line;
+        const int status = pclose(out);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(" run 0:"), std::string::npos) << "no level was played";
     }
 }
 

@@ -148,7 +148,8 @@ bool parseLevels(const std::string& text, std::vector<int>& out) {
         long from = std::strtol(piece.c_str(), &end, 10);
         long to = from;
         if (dash != std::string::npos) to = std::strtol(piece.c_str() + dash + 1, &end, 10);
-        if (from < 1 || to < from || (end && *end != '\0')) return false;
+        // Past a million is no level list (and would fill the memory with numbers).
+        if (from < 1 || to < from || to > 1000000 || (end && *end != '\0')) return false;
         for (long l = from; l <= to; ++l) out.push_back(int(l));
     }
     return !out.empty();
@@ -671,9 +672,18 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return status;
     }
+    const int last = ChapterDataToJson::Instance()->getLastSmallID();
     if (o.levels.empty()) {
-        int last = ChapterDataToJson::Instance()->getLastSmallID();
         for (int l = 1; l <= last; ++l) o.levels.push_back(l);
+    }
+    // A level the game does not have is a wrong list, not a level lost in every run.
+    for (int level : o.levels) {
+        if (level > last) {
+            std::fprintf(stderr, "autoplay: level %d does not exist: the game has levels 1 to %d\n", level, last);
+            std::error_code error;
+            fs::remove_all(pattern, error);
+            return 2;
+        }
     }
 
     int weak = 0;
