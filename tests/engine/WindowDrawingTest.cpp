@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 
 TEST(WindowDrawing, SoftwareRasterisersAreToldFromHardwareDrivers) {
     struct Case {
@@ -695,6 +697,120 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
             SDL_DestroyTexture(theirSolid);
             TextureCache::instance().remove("test:scaled-ramp");
             TextureCache::instance().remove("test:scaled-solid");
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+namespace {
+// Draws every frame twice: through our renderer, and by plain SDL copies of the same pictures
+// into a second target of the same format (axis-aligned copies only, design space in pixels).
+class SideBySideRenderer : public Renderer {
+public:
+    SideBySideRenderer(SdlRenderer& ours, SDL_Renderer* sdl, int height) : ours_(ours), sdl_(sdl), height_(height) {}
+    ~SideBySideRenderer() override {
+        for (auto& [texture, copy] : copies_) SDL_DestroyTexture(copy);
+    }
+    void beginFrame(const Color4& clear) override {
+        ours_.beginFrame(clear);
+        SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(sdl_);
+    }
+    void endFrame() override {
+        ours_.endFrame();
+        SDL_RenderFlush(sdl_);
+    }
+    void fillRect(const Transform&, const Rect&, const Color4&) override { ADD_FAILURE() << "no fills here"; }
+    void drawTexture(const Texture& texture, const Rect& source, bool rotated, const Transform& world, const Rect& local,
+                     const Color4& tint) override {
+        ours_.drawTexture(texture, source, rotated, world, local, tint);
+        SDL_Texture*& copy = copies_[&texture];
+        if (!copy) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(texture.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+            copy = SDL_CreateTextureFromSurface(sdl_, argb);
+            SDL_FreeSurface(argb);
+        }
+        const Vec2 a = world.apply(local.origin), b = world.apply({local.maxX(), local.maxY()});
+        const SDL_FRect dest{std::min(a.x, b.x), float(height_) - std::max(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        const SDL_Rect part{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
+        SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(copy, tint.a);
+        SDL_SetTextureBlendMode(copy, texture.opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(sdl_, copy, &part, &dest);
+    }
+    void pushClip(const Rect&) override { ADD_FAILURE() << "no clips here"; }
+    void popClip() override {}
+
+private:
+    SdlRenderer& ours_;
+    SDL_Renderer* sdl_;
+    int height_;
+    std::map<const Texture*, SDL_Texture*> copies_;
+};
+}  // namespace
+
+// A page turn, frame by frame, as from the splash to the level grid: the outgoing page squeezed
+// towards the left edge over the incoming one, both stretched at a new size every frame, with
+// smooth and nearest sampling into ARGB8888 and RGB888. Every frame is SDL's own pixels.
+TEST(WindowDrawing, PageTurnFramesAreSdlsOwnPixels) {
+    auto picture = [](const char* name, int w, int h, int seed, bool opaque) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int i = 0; i < w * h; ++i) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + (i / w) * s->pitch + (i % w) * 4;
+            p[0] = Uint8(i * seed), p[1] = Uint8((i / w) * 3 + seed), p[2] = Uint8(255 - i % w * 5), p[3] = opaque ? 255 : Uint8(i * 7);
+        }
+        return TextureCache::instance().add(name, s);
+    };
+    constexpr int kW = 96, kH = 160;
+    for (const char* quality : {"nearest", "linear"}) {
+        SCOPED_TRACE(quality);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality);
+        for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+            SCOPED_TRACE(SDL_GetPixelFormatName(format));
+            Texture* splash = picture("test:turn-splash", 60, 100, 3, true);
+            Texture* title = picture("test:turn-title", 40, 12, 5, false);
+            Texture* grid = picture("test:turn-grid", 48, 80, 7, true);
+            Texture* card = picture("test:turn-card", 30, 30, 11, false);
+            std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(kW, kH, format));
+            SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+            ASSERT_TRUE(ours && sdl);
+            {
+                SideBySideRenderer both(*ours, sdl, kH);
+                auto sprite = [](Texture* t, float x, float y, float scale) {
+                    Sprite* s = Sprite::createWithTexture(t);
+                    s->setPosition(x, y);
+                    s->setScale(scale);
+                    return s;
+                };
+                Director& director = Director::instance();
+                director.reset();
+                Scene* out = Scene::create();
+                out->addChild(sprite(splash, kW / 2.0f, kH / 2.0f, 1.6f));
+                out->addChild(sprite(title, 47, 100, 1.3f));
+                director.runWithScene(out);
+                director.mainLoopStep();
+                Scene* in = Scene::create();   // after the step, which lets go of what nothing holds
+                in->addChild(sprite(grid, kW / 2.0f, kH / 2.0f, 2.0f));
+                Sprite* growing = sprite(card, 50, 60, 0.4f);
+                in->addChild(growing);
+                director.replaceScene(PageTurnTransition::create(0.5f, in, false));
+                director.setRenderer(&both);
+                for (int frame = 0; frame < 32; ++frame) {
+                    SCOPED_TRACE(frame);
+                    growing->setScale(0.4f + 0.05f * float(frame));   // a new size every frame underneath too
+                    director.mainLoopStep();
+                    ASSERT_TRUE(sameBits(ours->surface(), plain));
+                }
+                EXPECT_GT(ours->stats().ownStretches, 0) << "the last frame's stretches by the renderer";
+                director.setRenderer(nullptr);
+                director.reset();
+            }
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(plain);
+            ours.reset();
+            for (const char* name : {"test:turn-splash", "test:turn-title", "test:turn-grid", "test:turn-card"})
+                TextureCache::instance().remove(name);
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
