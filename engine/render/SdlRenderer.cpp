@@ -298,6 +298,7 @@ void SdlRenderer::endFrame() {
     flush();
     ++frame_;
     startedPixels_ = 0;
+    keptThisFrame_ = 0;
     // A picture put off and not drawn since (its screen gone) is forgotten.
     putOff_.erase(std::remove_if(putOff_.begin(), putOff_.end(), [&](const PutOff& p) { return frame_ - p.frame > 120; }),
                   putOff_.end());
@@ -826,6 +827,7 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     seen->lastUsed = frame_;
     if (seen->texture || !again) return seen->texture;
     const long pixels = long(width) * height;
+    if (keptThisFrame_ > 0 && keptThisFrame_ + pixels > kKeptPerFrame) return nullptr;   // kept in a later frame
     const long budget = std::max(kStretchedPixels, 7L * outputWidth() * outputHeight() / 4);
     // Room is made by letting go of the stretches drawn longest ago, never one of this frame's.
     while (stretchedPixels_ + pixels > budget) {
@@ -884,6 +886,7 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     }
     seen->texture = made;
     stretchedPixels_ += pixels;
+    keptThisFrame_ += pixels;
     return made;
 }
 

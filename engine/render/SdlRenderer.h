@@ -191,6 +191,11 @@ private:
         int lastUsed;
     };
     static constexpr long kStretchedPixels = 2 * 1024 * 1024;
+    // Making a kept stretch costs more than drawing it once (SDL clears each new texture): a
+    // frame makes at most this many pixels of them (the first whatever its size), the rest being
+    // stretched as they are drawn and kept in the frames after.
+    static constexpr long kKeptPerFrame = 2 * 1024 * 1024;
+    long keptThisFrame_ = 0;
     std::vector<Stretch> stretches_;
     std::vector<std::uint32_t> stretchedRow_;   // a row of a stretched copy on its way to a blend
 

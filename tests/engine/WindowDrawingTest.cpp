@@ -481,6 +481,46 @@ TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
+// A frame makes at most about 2 million pixels of kept stretches (the first whatever its size);
+// the others are stretched as they are drawn and kept in the next frame. Every frame stays
+// SDL's own stretched draws.
+TEST(WindowDrawing, KeptStretchesAreMadeAFewAFrame) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const int w = 1500, h = 1500;
+    std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(w, h));
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
+    ASSERT_TRUE(ours && sdl);
+    Texture* ramp = TextureCache::instance().add("test:ramp", rampSurface(90));
+    SDL_Surface* reference = rampSurface(90);
+    SDL_Texture* referenceTexture = SDL_CreateTextureFromSurface(sdl, reference);
+    SDL_FreeSurface(reference);
+    SDL_SetTextureBlendMode(referenceTexture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect draws[] = {{0, 0, 1000, 900}, {300, 500, 1001, 900}, {450, 20, 1000, 1000}};
+    const long kept[] = {0, 900000 + 900900, 900000 + 900900 + 1000000, 900000 + 900900 + 1000000};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        ours->beginFrame(Color4(10, 20, 30, 255));
+        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
+        SDL_RenderClear(sdl);
+        for (const SDL_Rect& r : draws) {
+            ours->drawTexture(*ramp, Rect(0, 0, 16, 16), false, Transform::translation(float(r.x), float(h - r.y - r.h)),
+                              Rect(0, 0, float(r.w), float(r.h)), Color4(255, 255, 255, 255));
+            SDL_RenderCopy(sdl, referenceTexture, nullptr, &r);
+        }
+        ours->endFrame();
+        SDL_RenderFlush(sdl);
+        EXPECT_EQ(ours->keptStretchPixels(), kept[frame]);
+        EXPECT_TRUE(samePicture(ours->surface(), plain));
+    }
+    SDL_DestroyTexture(referenceTexture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(plain);
+    ours.reset();
+    TextureCache::instance().remove("test:ramp");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
 namespace {
 // Every 32 bits of two pictures of one format alike, the alpha or spare byte too.
 ::testing::AssertionResult sameBits(SDL_Surface* a, SDL_Surface* b) {
