@@ -428,12 +428,16 @@ TEST(WindowDrawing, KeptStretchesDrawAsSdlStretches) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
-// The kept stretches hold at most 7/4 of the output's pixels: a stretch wanted when they are full
-// takes the room of those drawn longest ago (never of one drawn in the same frame), and a stretch
-// let go is made again when it is drawn again. Every frame stays SDL's own stretched draws.
-TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
+namespace {
+struct StretchFrame {
+    std::vector<SDL_Rect> draws;   // the ramp stretched to each
+    long kept;                     // pixels kept after the frame
+};
+
+// Frame after frame, the ramp stretched (smooth) to each rectangle by our renderer and by SDL
+// into a w x h output: the pixels kept after each frame, and the same picture as SDL's.
+void checkKeptStretches(int w, int h, const std::vector<StretchFrame>& frames) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const int w = 1200, h = 1000;   // room for 2.1 million pixels of stretches
     std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(w, h));
     SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
@@ -443,21 +447,8 @@ TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
     SDL_Texture* referenceTexture = SDL_CreateTextureFromSurface(sdl, reference);
     SDL_FreeSurface(reference);
     SDL_SetTextureBlendMode(referenceTexture, SDL_BLENDMODE_BLEND);
-    const SDL_Rect a{10, 20, 1100, 900}, b{50, 40, 1000, 900}, c{0, 100, 1100, 800};
-    struct Frame {
-        std::vector<SDL_Rect> draws;
-        long kept;   // pixels kept after the frame
-    } frames[] = {
-        {{a, b}, 0},                      // seen once: nothing kept
-        {{a, b}, 990000 + 900000},        // both kept from their second frame
-        {{a, b}, 990000 + 900000},
-        {{c}, 990000 + 900000},           // seen once
-        {{c}, 900000 + 880000},           // a, drawn longest ago (with b), makes room
-        {{a, c}, 900000 + 880000},        // a was let go: seen anew
-        {{a, c, b}, 990000 + 880000},     // a kept in b's room; then none for b, the others drawn now
-    };
     int n = 0;
-    for (const Frame& f : frames) {
+    for (const StretchFrame& f : frames) {
         SCOPED_TRACE(++n);
         ours->beginFrame(Color4(10, 20, 30, 255));
         SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
@@ -480,45 +471,36 @@ TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
     TextureCache::instance().remove("test:ramp");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
+}  // namespace
+
+// The kept stretches hold at most 7/4 of the output's pixels: a stretch wanted when they are full
+// takes the room of those drawn longest ago (never of one drawn in the same frame), and a stretch
+// let go is made again when it is drawn again. Every frame stays SDL's own stretched draws.
+TEST(WindowDrawing, KeptStretchesMakeRoomByLettingTheOldestGo) {
+    const SDL_Rect a{10, 20, 1100, 900}, b{50, 40, 1000, 900}, c{0, 100, 1100, 800};
+    checkKeptStretches(1200, 1000,   // room for 2.1 million pixels of stretches
+                       {
+                           {{a, b}, 0},                      // seen once: nothing kept
+                           {{a, b}, 990000 + 900000},        // both kept from their second frame
+                           {{a, b}, 990000 + 900000},
+                           {{c}, 990000 + 900000},           // seen once
+                           {{c}, 900000 + 880000},           // a, drawn longest ago (with b), makes room
+                           {{a, c}, 900000 + 880000},        // a was let go: seen anew
+                           {{a, c, b}, 990000 + 880000},     // a kept in b's room; then none for b, the others drawn now
+                       });
+}
 
 // A frame makes at most about 2 million pixels of kept stretches (the first whatever its size);
 // the others are stretched as they are drawn and kept in the next frame. Every frame stays
 // SDL's own stretched draws.
 TEST(WindowDrawing, KeptStretchesAreMadeAFewAFrame) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const int w = 1500, h = 1500;
-    std::unique_ptr<SdlRenderer> ours(SdlRenderer::createSoftware(w, h));
-    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(plain);
-    ASSERT_TRUE(ours && sdl);
-    Texture* ramp = TextureCache::instance().add("test:ramp", rampSurface(90));
-    SDL_Surface* reference = rampSurface(90);
-    SDL_Texture* referenceTexture = SDL_CreateTextureFromSurface(sdl, reference);
-    SDL_FreeSurface(reference);
-    SDL_SetTextureBlendMode(referenceTexture, SDL_BLENDMODE_BLEND);
-    const SDL_Rect draws[] = {{0, 0, 1000, 900}, {300, 500, 1001, 900}, {450, 20, 1000, 1000}};
-    const long kept[] = {0, 900000 + 900900, 900000 + 900900 + 1000000, 900000 + 900900 + 1000000};
-    for (int frame = 0; frame < 4; ++frame) {
-        SCOPED_TRACE(frame);
-        ours->beginFrame(Color4(10, 20, 30, 255));
-        SDL_SetRenderDrawColor(sdl, 10, 20, 30, 255);
-        SDL_RenderClear(sdl);
-        for (const SDL_Rect& r : draws) {
-            ours->drawTexture(*ramp, Rect(0, 0, 16, 16), false, Transform::translation(float(r.x), float(h - r.y - r.h)),
-                              Rect(0, 0, float(r.w), float(r.h)), Color4(255, 255, 255, 255));
-            SDL_RenderCopy(sdl, referenceTexture, nullptr, &r);
-        }
-        ours->endFrame();
-        SDL_RenderFlush(sdl);
-        EXPECT_EQ(ours->keptStretchPixels(), kept[frame]);
-        EXPECT_TRUE(samePicture(ours->surface(), plain));
-    }
-    SDL_DestroyTexture(referenceTexture);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(plain);
-    ours.reset();
-    TextureCache::instance().remove("test:ramp");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+    const SDL_Rect a{0, 0, 1000, 900}, b{300, 500, 1001, 900}, c{450, 20, 1000, 1000};
+    checkKeptStretches(1500, 1500, {
+                                       {{a, b, c}, 0},
+                                       {{a, b, c}, 900000 + 900900},             // c would pass 2 million
+                                       {{a, b, c}, 900000 + 900900 + 1000000},   // c kept a frame later
+                                       {{a, b, c}, 900000 + 900900 + 1000000},
+                                   });
 }
 
 namespace {
