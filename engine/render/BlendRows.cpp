@@ -1,5 +1,7 @@
 #include "engine/render/BlendRows.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -182,6 +184,52 @@ void blendTintedRows(const std::uint32_t* source, int sourcePitch, std::uint32_t
         for (int x = 0; x < width; ++x) d[x] = blendPixel(s[x], d[x], channels, keep);
     }
 #endif
+}
+
+void addTintedRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
+                   int height, BlendTint tint, bool targetAlpha) {
+    const std::uint32_t channels[3] = {tint.b, tint.g, tint.r};
+    const std::uint32_t keep = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_setr_epi16(tint.b, tint.g, tint.r, 0, tint.b, tint.g, tint.r, 0);
+    const __m128i alphaTint = _mm_set1_epi16(tint.a);
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i keepMask = _mm_set1_epi32(int(keep));
+    // Two pixels, one channel a lane: the colour lanes added, the alpha lane the target's.
+    auto two = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        a = over255(_mm_mullo_epi16(a, alphaTint));
+        const __m128i c = over255(_mm_mullo_epi16(over255(_mm_mullo_epi16(s, tintLanes)), a));
+        const __m128i sum = _mm_min_epi16(_mm_add_epi16(c, d), full);
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, sum), _mm_and_si128(alphaLanes, d));
+    };
+#endif
+    for (int y = 0; y < height; ++y) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(source) + long(y) * sourcePitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(target) + long(y) * targetPitch);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            const __m128i lo = two(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+            const __m128i hi = two(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), keepMask));
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint32_t sp = s[x], dp = d[x];
+            const std::uint32_t a = over255((sp >> 24) * tint.a);
+            std::uint32_t out = dp & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t c = over255(over255(((sp >> shift) & 255) * channels[shift / 8]) * a);
+                out |= std::min<std::uint32_t>(c + ((dp >> shift) & 255), 255) << shift;
+            }
+            d[x] = out & keep;
+        }
+    }
 }
 
 bool plainBlendOffered() {

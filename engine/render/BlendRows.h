@@ -27,6 +27,12 @@ struct BlendTint {
 void blendTintedRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
                      int height, BlendTint tint, bool targetAlpha);
 
+// Additive copies (SDL's general route): the colour taken as for a blend,
+//   c = (source colour x colour tint / 255) x a / 255,   a = source alpha x alpha tint / 255,
+// added to the target's, at most 255; the target's alpha byte stays (a spare byte comes out 0).
+void addTintedRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch, int width,
+                   int height, BlendTint tint, bool targetAlpha);
+
 // Whether blendPlainRows gives SDL's pixels on this processor.
 bool plainBlendOffered();
 

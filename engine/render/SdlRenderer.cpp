@@ -632,13 +632,13 @@ bool SdlRenderer::keepTurn(KeptTurn& turn, SDL_Texture* handle) {
     return true;
 }
 
-// A blended copy at its own size straight into the software surface's pixels, with SDL's own
-// sums for it (BlendRows.h) and clipped as SDL clips a copy. False, with nothing drawn, for an
-// additive copy, an untinted one where SDL's sums for it are not known, or a picture whose
-// pixels cannot be read (only a software renderer's streaming copies can).
+// A blended or additive copy at its own size straight into the software surface's pixels, with
+// SDL's own sums for it (BlendRows.h) and clipped as SDL clips a copy. False, with nothing drawn,
+// for an untinted blend where SDL's sums for it are not known, or a picture whose pixels cannot
+// be read (only a software renderer's streaming copies can).
 bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint) {
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!surface_ || additive_ || (untinted && !plainBlendOffered())) return false;
+    if (!surface_ || (untinted && !additive_ && !plainBlendOffered())) return false;
     const Uint32 target = surface_->format->format;
     if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
     if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
@@ -660,7 +660,11 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
     const auto* from = static_cast<const Uint8*>(pixels) + long(source.y + shown.y - at.y) * pitch +
                        long(source.x + shown.x - at.x) * 4;
     auto* to = static_cast<Uint8*>(surface_->pixels) + long(shown.y) * surface_->pitch + long(shown.x) * 4;
-    if (untinted)
+    if (additive_)
+        addTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
+                      surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
+                      target == SDL_PIXELFORMAT_ARGB8888);
+    else if (untinted)
         blendPlainRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
                        surface_->pitch, shown.w, shown.h);
     else
@@ -711,13 +715,14 @@ bool SdlRenderer::copyOwn(SDL_Texture* texture, const SDL_Rect& source, const SD
 // within the target is clipped first (clipScaled), the part left stretched to the rectangle
 // left; then: smooth, stretched into a scratch picture that is copied or blended as above;
 // nearest, an opaque copy taken pixel by pixel, a blended one blended by SDL's general sums as
-// it steps (the tinted sums of BlendRows.h, whatever the tint). False, with nothing drawn, for
-// an additive copy, an opaque one with a colour tint, a smooth one where SDL's sums are not
-// known or the part is under 2 pixels wide, and a picture whose pixels cannot be read.
+// it steps (the tinted sums of BlendRows.h, whatever the tint); an additive one adds with SDL's
+// general sums on either route. False, with nothing drawn, for an opaque copy with a colour tint,
+// a smooth one where SDL's sums are not known or the part is under 2 pixels wide, and a picture
+// whose pixels cannot be read.
 bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint,
                              bool covers) {
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!surface_ || additive_ || (covers && !untinted)) return false;
+    if (!surface_ || (covers && !untinted)) return false;
     const Uint32 target = surface_->format->format;
     if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
     const bool targetAlpha = target == SDL_PIXELFORMAT_ARGB8888;
@@ -738,14 +743,14 @@ bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const
     const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     SDL_Rect area;
     if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area)) return true;   // nothing shows
-    enum { kCopy, kPlain, kTinted } put = covers ? kCopy : untinted ? kPlain : kTinted;
+    enum { kCopy, kPlain, kTinted, kAdded } put = additive_ ? kAdded : covers ? kCopy : untinted ? kPlain : kTinted;
     SDL_Rect part = source, drawn = at, shown;
     if (at.x < 0 || at.y < 0 || at.x + at.w > bounds.w || at.y + at.h > bounds.h) {
         if (!SDL_IntersectRect(&at, &area, &shown)) return true;
     } else {
         if (!clipScaled(source, at, area, w, h, part, drawn)) return true;
         shown = drawn;
-        if (!smooth && !covers) put = kTinted;
+        if (!smooth && put == kPlain) put = kTinted;
     }
     if ((put == kPlain && !plainBlendOffered()) || (smooth && part.w < 2)) return false;
     void* pixels = nullptr;
@@ -764,6 +769,8 @@ bool SdlRenderer::stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const
             blendPlainRows(row, 0, out, 0, shown.w, 1);
         } else if (put == kTinted) {
             blendTintedRows(row, 0, out, 0, shown.w, 1, blendTint, targetAlpha);
+        } else if (put == kAdded) {
+            addTintedRows(row, 0, out, 0, shown.w, 1, blendTint, targetAlpha);
         }
     };
     auto outRow = [&](int y) {

@@ -620,7 +620,7 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
 // and nearest sampling, up, down and by one pixel, tinted or not, opaque pictures copied,
 // copies reaching past the target's edges (which SDL stretches whole, then clips) and copies
 // clipped within it (which SDL clips before it stretches, rounding the source part). Opaque
-// copies at their own size into RGB888 are the renderer's too.
+// copies at their own size into RGB888, and additive copies scaled or not, are the renderer's too.
 TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
     auto ramp = [] {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -645,6 +645,7 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
         Color4 tint;
         SDL_Rect clip;     // w == 0: none
         bool smoothOwn;    // drawn by the renderer with smooth sampling (nearest: always)
+        bool additive = false;
     } copies[] = {
         {false, {5, 3, 64, 48}, {0, 0, 32, 24}, Color4(255, 255, 255, 255), {}, true},        // twice the size
         {false, {10, 10, 33, 21}, {0, 0, 64, 64}, Color4(255, 255, 255, 128), {}, true},      // smaller, translucent
@@ -664,6 +665,13 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
         // Opaque at its own size: into RGB888 copied by the renderer too (the spare byte left 0).
         {true, {7, 9, 40, 30}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true},
         {true, {60, -4, 33, 21}, {5, 6, 33, 21}, Color4(255, 255, 255, 255), {62, 0, 20, 12}, true},
+        // Additive: added with SDL's general sums, scaled or not.
+        {false, {5, 3, 64, 48}, {0, 0, 32, 24}, Color4(255, 255, 255, 255), {}, true, true},
+        {false, {-7, -5, 80, 40}, {3, 9, 50, 30}, Color4(200, 90, 30, 200), {}, true, true},
+        {false, {10, 30, 70, 30}, {31, 2, 33, 17}, Color4(10, 255, 255, 77), {12, 33, 40, 19}, true, true},
+        {true, {15, 15, 50, 40}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}, true, true},
+        {false, {20, 20, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 128), {}, true, true},
+        {false, {-30, 40, 64, 64}, {0, 0, 64, 64}, Color4(90, 255, 40, 255), {}, true, true},
     };
     const int unscaled = 2;
     constexpr int kW = 90, kH = 70;
@@ -692,18 +700,21 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
                 SCOPED_TRACE(++n);
                 Texture& picture = c.opaque ? *opaque : *translucent;
                 SDL_Texture* theirs = c.opaque ? theirSolid : both.theirs;
-                const int before = ours.stats().ownStretches + ours.stats().ownCopies;
+                auto taken = [&] { return ours.stats().ownStretches + ours.stats().ownCopies + ours.stats().ownBlends; };
+                const int before = taken();
+                ours.setAdditive(c.additive);
                 if (c.clip.w) ours.pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
                 ours.drawTexture(picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
                                  Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
                                  Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
                 if (c.clip.w) ours.popClip();
-                own += ours.stats().ownStretches + ours.stats().ownCopies - before;
-                const bool covers = c.opaque && c.tint.a == 255;
+                ours.setAdditive(false);
+                own += taken() - before;
+                const bool covers = c.opaque && c.tint.a == 255 && !c.additive;
                 SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
                 SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
                 SDL_SetTextureAlphaMod(theirs, c.tint.a);
-                SDL_SetTextureBlendMode(theirs, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(theirs, c.additive ? SDL_BLENDMODE_ADD : covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
                 SDL_RenderFlush(sdl);
                 ours.flush();
