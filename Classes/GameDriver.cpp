@@ -1,6 +1,12 @@
 #include "GameDriver.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "ChapterDataToJson.h"
 #include "GameScene.h"
@@ -107,6 +113,7 @@ bool GameDriver::start(const DriverSettings& settings, std::string& error) {
         error = "cannot use \"" + settings_.saveDir + "\" as the save directory";
         return false;
     }
+    if (!claimSaveDirectory(error)) return false;
     if (!settings_.replay.empty()) {
         if (!replayLog_.load(settings_.replay, error)) return false;
         if (!settings_.hasClock && replayLog_.hasClock) {
@@ -224,8 +231,40 @@ int GameDriver::status() const {
     return levelEnded_ && levelWon_ ? 0 : 1;
 }
 
+// A lock on a file of the save directory, held until stop() (the system lets go of it when
+// the process ends, however it ends). A directory where no such file can be made is used
+// without one: the save itself then reports what fails.
+bool GameDriver::claimSaveDirectory(std::string& error) {
+    releaseSaveDirectory();
+    const std::string path = FileUtil::instance().writablePath("writeData.lock");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logLine("cannot make %s (%s): the save directory is not claimed", path.c_str(), std::strerror(errno));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!taken) return true;
+        error = "another orbflick is running with the save directory \"" + FileUtil::instance().writableDir() +
+                "\"; two at once would write over each other's progress";
+        return false;
+    }
+    saveClaim_ = fd;
+    return true;
+}
+
+void GameDriver::releaseSaveDirectory() {
+    if (saveClaim_ < 0) return;
+    ::close(saveClaim_);   // the lock goes with it
+    saveClaim_ = -1;
+}
+
+GameDriver::~GameDriver() { releaseSaveDirectory(); }
+
 bool GameDriver::stop() {
     WriteData::flushSaves();
+    releaseSaveDirectory();
     if (!recorder_.isOpen()) return true;
     if (recorder_.close(framesRun_)) return true;
     logLine("the input log \"%s\" could not be written in full (is the disk full?)", settings_.record.c_str());

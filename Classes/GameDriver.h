@@ -37,6 +37,9 @@ public:
     // resource roots, the writable directory, the replay (whose clock and
     // level are taken when the settings give none), the clock, the recorder. False with a
     // message for the player when anything is missing or unreadable.
+    // One run at a time plays in a save directory: a second one started on it (a second
+    // window, or a bot beside a window) would write its own state over the first one's
+    // progress, so it is refused ("another orbflick ..."). The claim goes with stop().
     bool start(const DriverSettings& settings, std::string& error);
     // After start: whether the level tables can be played at all; false with a message naming
     // the file and line of the first damaged row (the player then stops with status 1).
@@ -68,10 +71,13 @@ public:
     // Writes the recorder's end line (the frame count of the last frame run); false, with a log
     // line, when the input log could not be written in full.
     bool stop();
+    ~GameDriver();
 
     const DriverSettings& settings() const { return settings_; }
 
 private:
+    bool claimSaveDirectory(std::string& error);
+    void releaseSaveDirectory();
     void watchLevel();
     void autoplay();
 
@@ -85,4 +91,5 @@ private:
     bool levelWon_ = false;
     int settleFrames_ = 0;
     std::uint64_t framesRun_ = 0;  // the director's count after the last frame (it resets at exit)
+    int saveClaim_ = -1;           // the save directory's claim file, locked while the run lasts
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDriver.h"
 #include "JsonUtil.h"
 #include "WriteData.h"
 #include "engine/base/Log.h"
@@ -83,6 +84,41 @@ TEST(SavePaths, RelativePathsReadTheSameSaveOnEveryStart) {
 }
 
 // A directory given relative to the working directory stays where it was when it was given.
+// Two runs on one save directory would each write their own state over the other's progress
+// (a level won in one undone by the next change in the other). While a run holds it, a second
+// player is refused before it reads or writes anything; once the first has stopped it starts.
+TEST(SavePaths, ASecondRunOnTheSameSaveDirectoryIsRefusedUntilTheFirstStops) {
+    if (!player::built()) GTEST_SKIP() << "the desktop player is not built";
+    fs::path cwd = makeTempDir("claim");
+    ASSERT_FALSE(cwd.empty());
+    const std::string saves = (cwd / "saves").string();
+    auto play = [&] {
+        return player::run({"--headless", "--save-dir", saves, "--resources", kSource, "--level", "1", "--autoplay",
+                            "--clock", kClock},
+                           cwd, cwd / "player.out");
+    };
+    player::Run won = play();
+    ASSERT_TRUE(won.exited && won.status == 0) << won.output;
+    const std::string saved = readFile(saves + "/writeData.txt");
+    ASSERT_FALSE(saved.empty());
+
+    GameDriver first;   // a run holding the directory, as a window left open does
+    DriverSettings settings;
+    settings.resources = kSource;
+    settings.saveDir = saves;
+    std::string error;
+    ASSERT_TRUE(first.start(settings, error)) << error;
+    player::Run second = play();
+    EXPECT_TRUE(second.exited && second.status == 2) << second.output;
+    EXPECT_NE(second.output.find("another orbflick is running with the save directory"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(readFile(saves + "/writeData.txt"), saved) << "the refused run wrote the save";
+
+    first.stop();
+    player::Run third = play();
+    EXPECT_TRUE(third.exited && third.status == 0) << third.output;
+}
+
 TEST(SavePaths, DirectoriesStayPutWhenTheWorkingDirectoryChanges) {
     fs::path base = makeTempDir("chdir");
     ASSERT_FALSE(base.empty());
