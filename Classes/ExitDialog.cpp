@@ -36,8 +36,11 @@ bool ExitDialog::onCreate() {
     if (!running) return false;
     if (GameScene* level = dynamic_cast<GameScene*>(running)) {
         keepHold(level->holdPlay("exit question"));
-    } else if (!dynamic_cast<HomeScene*>(running) && !dynamic_cast<ChapterScene*>(running) &&
-               !dynamic_cast<LotteryScene*>(running)) {
+    } else if (dynamic_cast<LotteryScene*>(running)) {
+        // A spin stands still under the question, as a level does: its prize is not shown and
+        // credited behind the question's black screen.
+        keepHold(running->holds().hold("exit question"));
+    } else if (!dynamic_cast<HomeScene*>(running) && !dynamic_cast<ChapterScene*>(running)) {
         return false;
     }
     int mode = PopLayerFactory::ModeScaleIn;

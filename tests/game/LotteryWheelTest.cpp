@@ -2,6 +2,7 @@
 // drawn sector, the prize credited and the day's draw recorded, the once-a-day rule.
 #include "MetaFixture.h"
 
+#include "ExitDialog.h"
 #include "GameScene.h"
 #include "HomeScene.h"
 #include "LeftHandBar.h"
@@ -171,6 +172,30 @@ TEST_F(LotteryTest, PlayTappedDuringTheSpinWaitsForThePrize) {
         Director::instance().queueTouch(TouchPhase::Ended, at);
         EXPECT_TRUE(runUntil([] { return running<HomeScene>() != nullptr; }, 90));
     }
+}
+
+// The back key's question stands the spin still, as it does a level: nothing turns, flies or
+// is credited behind its black screen; Cancel lets the spin go on to the prize.
+TEST_F(LotteryTest, TheExitQuestionHoldsTheSpin) {
+    progressTo(5, 1, 1);
+    threeSectors(0, 1000, 0, 31, 2);
+    LotteryMainLayer* wheel = wheelOnStage();
+    const int bombs = WriteData::instance()->getPropNum(31);
+    wheel->lotteryDrawBeginCallBack(nullptr);
+    frames(20);
+    ASSERT_TRUE(wheel->isSpinning());
+    ExitDialog* question = ExitDialog::create();
+    ASSERT_NE(question, nullptr);
+    frames(1);
+    const float turned = wheel->getPointer()->rotation();
+    frames(600);
+    EXPECT_FLOAT_EQ(wheel->getPointer()->rotation(), turned);
+    EXPECT_TRUE(wheel->isSpinning());
+    EXPECT_EQ(WriteData::instance()->getPropNum(31), bombs);
+    question->cancelCallBackHandler(nullptr);
+    ASSERT_TRUE(runUntil([wheel] { return !wheel->isSpinning(); }, 800));
+    EXPECT_EQ(WriteData::instance()->getPropNum(31), bombs + 2);
+    EXPECT_TRUE(WriteData::instance()->isTodayLotteryDraw());
 }
 
 TEST_F(LotteryTest, OneFreeDrawPerLocalDay) {
