@@ -455,7 +455,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
             return;
         }
         if (covers && tint.r == 255 && tint.g == 255 && tint.b == 255 && at.w == src.w && at.h == src.h &&
-            copyOwn(drawn, src, at)) {
+            blendOwn(drawn, src, at, tint, true)) {
             ++stats_.copies;
             ++stats_.ownCopies;
             return;
@@ -633,14 +633,18 @@ bool SdlRenderer::keepTurn(KeptTurn& turn, SDL_Texture* handle) {
 }
 
 // A blended or additive copy at its own size straight into the software surface's pixels, with
-// SDL's own sums for it (BlendRows.h) and clipped as SDL clips a copy. False, with nothing drawn,
-// for an untinted blend where SDL's sums for it are not known, or a picture whose pixels cannot
-// be read (only a software renderer's streaming copies can).
-bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint) {
+// SDL's own sums for it (BlendRows.h) and clipped as SDL clips a copy; `opaque`: an opaque copy
+// into a target without alpha (a window's RGB888), which SDL converts pixel by pixel leaving the
+// spare byte 0, copied four pixels at a time. False, with nothing drawn, for an untinted blend
+// where SDL's sums for it are not known, an opaque copy into any other target (SDL copies rows of
+// the same format as they are), or a picture whose pixels cannot be read (only a software
+// renderer's streaming copies can).
+bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint,
+                           bool opaque) {
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!surface_ || (untinted && !additive_ && !plainBlendOffered())) return false;
+    if (!surface_ || (!opaque && untinted && !additive_ && !plainBlendOffered())) return false;
     const Uint32 target = surface_->format->format;
-    if (target != SDL_PIXELFORMAT_ARGB8888 && target != SDL_PIXELFORMAT_RGB888) return false;
+    if (target != SDL_PIXELFORMAT_RGB888 && (opaque || target != SDL_PIXELFORMAT_ARGB8888)) return false;
     if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
@@ -660,7 +664,11 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
     const auto* from = static_cast<const Uint8*>(pixels) + long(source.y + shown.y - at.y) * pitch +
                        long(source.x + shown.x - at.x) * 4;
     auto* to = static_cast<Uint8*>(surface_->pixels) + long(shown.y) * surface_->pitch + long(shown.x) * 4;
-    if (additive_)
+    if (opaque)
+        for (int y = 0; y < shown.h; ++y)
+            copyRowWithoutAlpha(reinterpret_cast<const std::uint32_t*>(from + long(y) * pitch),
+                                reinterpret_cast<std::uint32_t*>(to + long(y) * surface_->pitch), shown.w);
+    else if (additive_)
         addTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
                       surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
                       target == SDL_PIXELFORMAT_ARGB8888);
@@ -671,39 +679,6 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
         blendTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
                         surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
                         target == SDL_PIXELFORMAT_ARGB8888);
-    SDL_UnlockTexture(texture);
-    return true;
-}
-
-// An opaque copy at its own size into a target without alpha (a window's RGB888), clipped as
-// SDL clips a copy: SDL converts it pixel by pixel, leaving the spare byte 0; this takes four
-// pixels at a time. False, with nothing drawn, for any other target (SDL copies rows of the same
-// format as they are) and a picture whose pixels cannot be read.
-bool SdlRenderer::copyOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at) {
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGB888 || at.w <= 0 || at.h <= 0) return false;
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING)
-        return false;
-    if (source.x < 0 || source.y < 0 || source.x + source.w > w || source.y + source.h > h) return false;
-    const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
-    const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
-    SDL_Rect area, shown;
-    if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area) || !SDL_IntersectRect(&at, &area, &shown))
-        return true;   // nothing of it shows
-    void* pixels = nullptr;
-    int pitch = 0;
-    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    for (int y = 0; y < shown.h; ++y) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) +
-                                                                 long(source.y + shown.y - at.y + y) * pitch) +
-                           (source.x + shown.x - at.x);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface_->pixels) + long(shown.y + y) * surface_->pitch) +
-                   shown.x;
-        copyRowWithoutAlpha(from, to, shown.w);
-    }
     SDL_UnlockTexture(texture);
     return true;
 }

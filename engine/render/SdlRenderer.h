@@ -127,8 +127,7 @@ private:
     void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
-    bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint);
-    bool copyOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at);
+    bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool opaque = false);
     bool stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool covers);
     // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (held, a
     // worker's copy handed over, or one no worker can make); false while a worker decodes them,
