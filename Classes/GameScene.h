@@ -43,6 +43,7 @@ class GameScene : public BaseScene, public EventHandlerHelper<0> {
 public:
     static GameScene* create();
     bool init() override;
+    void onEnterFinished() override;   // on stage: a back key's question left beneath is asked here
     ~GameScene() override;
 
     virtual float getHeadMenuHeight() const { return headMenuHeight_; }

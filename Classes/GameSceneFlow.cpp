@@ -8,6 +8,7 @@
 #include "ChapterDataToJson.h"
 #include "ChapterSceneManager.h"
 #include "EventServer.h"
+#include "ExitDialog.h"
 #include "FailDialog.h"
 #include "GameAudioEngine.h"
 #include "GameBackgroundLayer.h"
@@ -142,6 +143,14 @@ void GameScene::startFlow() {
     schedule(makeCallback(this, &GameScene::scheduleTime), 0);
     EventHandlerHelper<0>::registerEvent(EventServer::EVENT_GOLD);
     Analytics::instance().levelStart(levelText(levelId_));
+}
+
+// The back key pressed on the screen this level was started from, while its life flew off,
+// opened the question there; the level then came over it. The question is asked again here,
+// over the level (which it holds), rather than left unseen beneath it.
+void GameScene::onEnterFinished() {
+    BaseScene::onEnterFinished();
+    if (ExitDialog* asked = ExitDialog::openDialog(); asked && !asked->isRunning()) ExitDialog::create();
 }
 
 // ---------------------------------------------------------------------------------------------

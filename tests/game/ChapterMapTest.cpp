@@ -5,6 +5,8 @@
 #include "ChapterDataToJson.h"
 #include "ChapterLayer.h"
 #include "ChapterScene.h"
+#include "ChapterStrengthLayer.h"
+#include "ExitDialog.h"
 #include "GameScene.h"
 #include "HomeBackgroundLayer.h"
 #include "HomeScene.h"
@@ -304,5 +306,42 @@ TEST_F(ChapterMapTest, RoundsOfLevelsLeaveNoScenesOrDialogsBehind) {
             frames(30);
             settled(running<GameScene>() != nullptr);
         }
+    }
+}
+
+// The back key pressed while a level's life flies off (from a card, or the booster dialog's
+// start) opens the question on the grid; the level then comes over it. The question is asked
+// again over the level, holding it, not left unseen beneath; Cancel lets the level go on.
+TEST_F(ChapterMapTest, TheBackKeyWhileALifeFliesOffAsksOverTheLevel) {
+    for (bool boosters : {false, true}) {
+        SCOPED_TRACE(boosters ? "the booster dialog's start" : "a card");
+        restart();
+        progressTo(12, 2, 2);
+        Session::sharedSession()->setSelectedLargeLevel(2);
+        Director::instance().runWithScene(ChapterScene::create());
+        frames(20);
+        ChapterScene* chapter = running<ChapterScene>();
+        ASSERT_NE(chapter, nullptr);
+        if (boosters) {
+            chapter->showStrendthWindow();
+            frames(20);
+            chapter->getStrengthLayer()->startGameConfirm();
+        } else {
+            ASSERT_TRUE(chapter->startGameConfirm());
+        }
+        frames(2);
+        ASSERT_EQ(running<GameScene>(), nullptr) << "the life is still on its way";
+        ASSERT_NE(ExitDialog::create(), nullptr);   // the back key
+        ASSERT_TRUE(runUntil([] { return running<GameScene>() != nullptr; }, 180));
+        frames(2);
+        GameScene* level = running<GameScene>();
+        ExitDialog* asked = ExitDialog::openDialog();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_TRUE(asked->isRunning()) << "the question is on the level's stage";
+        EXPECT_TRUE(level->getIsPause());
+        asked->cancelCallBackHandler(nullptr);
+        frames(1);
+        EXPECT_FALSE(level->getIsPause());
+        EXPECT_EQ(ExitDialog::openDialog(), nullptr);
     }
 }
