@@ -154,8 +154,10 @@ public:
     ~MixerAudio() override {
         mix.haltMusic();
         mix.haltChannel(-1);
-        for (auto& entry : music_) mix.freeMusic(entry.second);
-        for (auto& entry : chunks_) mix.freeChunk(entry.second);
+        for (auto& entry : music_)
+            if (entry.second) mix.freeMusic(entry.second);
+        for (auto& entry : chunks_)
+            if (entry.second) mix.freeChunk(entry.second);
         mix.closeAudio();
         mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -207,7 +209,7 @@ private:
         std::string path = FileUtil::instance().fullPath(file);
         Mix_Music* m = path.empty() ? nullptr : mix.loadMusic(path.c_str());
         if (!m) logLine("cannot load music %s: %s", file.c_str(), path.empty() ? "not found" : SDL_GetError());
-        else music_[file] = m;
+        music_[file] = m;   // a failure too: a damaged or missing file is read and reported once
         return m;
     }
 
@@ -217,7 +219,7 @@ private:
         std::string path = FileUtil::instance().fullPath(file);
         Mix_Chunk* c = path.empty() ? nullptr : mix.loadWav(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (!c) logLine("cannot load effect %s: %s", file.c_str(), path.empty() ? "not found" : SDL_GetError());
-        else chunks_[file] = c;
+        chunks_[file] = c;   // a failure too: not read again at every play of the sound
         return c;
     }
 

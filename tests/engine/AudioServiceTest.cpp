@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ResTestFiles.h"
 #include "tests/support/FreshProcess.h"
 #include "engine/audio/AudioService.h"
@@ -85,6 +87,35 @@ TEST(AudioService, MixerBackendPlaysOnTheDummyDevice) {
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.shutdown();
     EXPECT_TRUE(audio.isRecording());
+}
+
+// A damaged or missing sound is read and reported once, not at every play (a burst sound
+// plays a few times a shot): each play after the first finds the failure remembered.
+TEST(AudioService, ADamagedSoundIsReportedOnceNotAtEveryPlay) {
+    std::string dir = scratchDir("audio-damaged");
+    writeText(dir + "res/audios/broken.mp3", std::string(100, '\x7f'));
+    writeText(dir + "res/audios/broken-music.mp3", "ID3 and nothing more");
+    ResourceRootGuard guard(dir);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioService& audio = AudioService::instance();
+    if (!audio.openDevice()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    logCaptureBegin();
+    logSetQuiet(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio.playEffect("res/audios/broken.mp3"), 0);
+        EXPECT_EQ(audio.playEffect("res/audios/missing.mp3"), 0);
+        audio.playMusic("res/audios/broken-music.mp3", true);
+    }
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    EXPECT_EQ(lines.size(), 3u) << "one line for each of the three files";
+    for (const char* file : {"broken.mp3", "missing.mp3", "broken-music.mp3"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(std::string("/") + file) != std::string::npos; }),
+                  1)
+            << file;
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.shutdown();
 }
 
 TEST(AudioService, AMissingMixerLibraryLeavesTheRecorderWithOneLogLine) {
