@@ -1,5 +1,7 @@
 #include "EffectPool.h"
 
+#include <typeinfo>
+
 #include "BubbleSprite.h"
 #include "NumberLabelSprite.h"
 #include "TweenUtil.h"
@@ -13,18 +15,19 @@ EffectPool::~EffectPool() = default;
 void EffectPool::prepare(std::size_t copies, std::size_t others, float dropTime, float dropHeight, float nudgeTime) {
     auto bubble = [] { return BubbleSprite::create(BubbleBasic1); };
     burstCopies_.reserve(copies, bubble, [](Copies::Slot&) {});
-    dropCopies_.reserve(copies, bubble, [&](Copies::Slot& slot) {
-        slot.kit.motion = Retained<Action>(TweenUtil::jumpInPlaceFadeOut(dropTime, dropHeight, 1));
-        slot.kit.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
-        slot.kit.duration = dropTime;
-        slot.kit.height = dropHeight;
-    });
+    dropCopies_.reserve(copies, bubble, [&](Copies::Slot& slot) { equipDrop(slot.kit, dropTime, dropHeight); });
     labels_.reserve(others, [] { return TweenUtil::makeScoreLabel(0); }, [](NodePool<NumberLabelSprite, Moves>::Slot& slot) {
         slot.kit.motion = Retained<Action>(TweenUtil::scoreRise());
         slot.kit.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
     });
     particles_.reserve(others, [] { return ParticleSystem::create(TweenUtil::kBurstParticles); },
                        [](NodePool<ParticleSystem>::Slot&) {});
+    while (ownDrops_.size() < others && ownDrops_.size() < kLimit) {
+        Moves made;
+        equipDrop(made, dropTime, dropHeight);
+        ownDrops_.insert(ownDrops_.begin() + std::ptrdiff_t(nextOwnDrop_), std::move(made));
+        ++nextOwnDrop_;
+    }
     while (motions_.size() < others && motions_.size() < kLimit) {
         Motion made;
         made.sequence = Retained<Action>(TweenUtil::moveAndBack(nudgeTime, {}, {}, &made.out, &made.back));
@@ -41,11 +44,18 @@ void EffectPool::letGo() {
     particles_.clear();
     motions_.clear();
     nextMotion_ = 0;
+    ownDrops_.clear();
+    nextOwnDrop_ = 0;
 }
 
 BubbleSprite* EffectPool::burstCopy(BubbleType type, Vec2 at) { return copyFrom(burstCopies_, type, at); }
 
 BubbleSprite* EffectPool::dropCopy(BubbleType type, Vec2 at) { return copyFrom(dropCopies_, type, at); }
+
+namespace {
+// A display copy stands where its board bubble stood, in whole units.
+void placeCopy(BubbleSprite& copy, Vec2 at) { copy.setPosition(float(int(at.x)), float(int(at.y))); }
+}  // namespace
 
 BubbleSprite* EffectPool::copyFrom(Copies& pool, BubbleType type, Vec2 at) {
     bool reused = false;
@@ -59,8 +69,23 @@ BubbleSprite* EffectPool::copyFrom(Copies& pool, BubbleType type, Vec2 at) {
             return nullptr;
         }
     }
-    copy->setPosition(float(int(at.x)), float(int(at.y)));
+    placeCopy(*copy, at);
     return copy;
+}
+
+bool EffectPool::canBeOwnCopy(const BubbleSprite& bubble) {
+    // Its layer holds it, and the action manager while it has actions running (a nudge): those
+    // stop as it leaves the board.
+    const unsigned holders = 1 + (bubble.numberOfRunningActions() > 0 ? 1 : 0);
+    return typeid(bubble) == typeid(BubbleSprite) && bubble.children().empty() &&
+           bubble.referenceCount() == holders && !bubble.isHeld() && !bubble.keepsRunning();
+}
+
+bool EffectPool::becomeCopy(BubbleSprite& bubble, Vec2 at) {
+    resetNode(bubble);
+    if (!bubble.startAs(bubble.bubbleType)) return false;
+    placeCopy(bubble, at);
+    return true;
 }
 
 void EffectPool::dropJump(BubbleSprite* copy, float d, float height) {
@@ -70,14 +95,43 @@ void EffectPool::dropJump(BubbleSprite* copy, float d, float height) {
         TweenUtil::toJumpFadeOut(copy, d, copy->position(), height, 1);
         return;
     }
-    if (!moves->motion || moves->duration != d || moves->height != height) {
-        moves->motion = Retained<Action>(TweenUtil::jumpInPlaceFadeOut(d, height, 1));
-        moves->removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
-        moves->duration = d;
-        moves->height = height;
+    if (!moves->motion || moves->duration != d || moves->height != height) equipDrop(*moves, d, height);
+    runDrop(copy, *moves);
+}
+
+void EffectPool::equipDrop(Moves& moves, float d, float height) {
+    moves.motion = Retained<Action>(TweenUtil::jumpInPlaceFadeOut(d, height, 1));
+    moves.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
+    moves.duration = d;
+    moves.height = height;
+}
+
+void EffectPool::runDrop(BubbleSprite* copy, const Moves& moves) {
+    copy->runAction(moves.motion.get());
+    copy->runAction(moves.removal.get());
+}
+
+void EffectPool::ownDropJump(BubbleSprite* bubble, float d, float height) {
+    if (!bubble) return;
+    if (!ownDrops_.empty()) {
+        if (nextOwnDrop_ >= ownDrops_.size()) nextOwnDrop_ = 0;
+        Moves& oldest = ownDrops_[nextOwnDrop_];
+        if (oldest.motion->referenceCount() == 1 && oldest.removal->referenceCount() == 1) {
+            ++nextOwnDrop_;
+            if (oldest.duration != d || oldest.height != height) equipDrop(oldest, d, height);
+            runDrop(bubble, oldest);
+            return;
+        }
     }
-    copy->runAction(moves->motion.get());
-    copy->runAction(moves->removal.get());
+    if (ownDrops_.size() >= kLimit) {
+        TweenUtil::toJumpFadeOut(bubble, d, bubble->position(), height, 1);
+        return;
+    }
+    Moves made;
+    equipDrop(made, d, height);
+    runDrop(bubble, made);
+    ownDrops_.insert(ownDrops_.begin() + std::ptrdiff_t(nextOwnDrop_), std::move(made));
+    ++nextOwnDrop_;
 }
 
 void EffectPool::scoreAway(Node* layer, int score, Vec2 point) {

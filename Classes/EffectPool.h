@@ -29,7 +29,8 @@ public:
 
     // Makes the nodes and actions of the first landings ahead (a level's first landings would
     // otherwise make them all): `copies` burst and as many drop copies, `others` labels,
-    // emitters and nudge motions, with the drop jump's and the nudge's times.
+    // emitters, nudge motions and drop kits of bubbles that are their own copies, with the
+    // drop jump's and the nudge's times.
     void prepare(std::size_t copies, std::size_t others, float dropTime, float dropHeight, float nudgeTime);
     // Lets go of every kept node and motion, once the level is over: the result screen shows no
     // more landings, and effects still running keep their own nodes until they end. Effects asked
@@ -39,11 +40,22 @@ public:
     // A display copy of a bursting board bubble of the kind at `at` (whole units, as
     // BubbleSprite::create places it), on no layer yet; null when the kind's frame is not loaded.
     BubbleSprite* burstCopy(BubbleType type, Vec2 at);
+    // A bubble taken off the board may be its own display copy instead of a second sprite made
+    // like it: true when it is a plain bubble (no boss or key, nothing on it, nothing held) that
+    // nothing but its layer (and its running actions) holds.
+    static bool canBeOwnCopy(const BubbleSprite& bubble);
+    // Turns such a bubble, off its layer (the caller holds it), into the display copy burstCopy
+    // would give of its kind at `at`: as made (resetNode, BubbleSprite::startAs), at `at` in
+    // whole units. False when its kind's frame is not loaded.
+    static bool becomeCopy(BubbleSprite& bubble, Vec2 at);
     // The same for a dropping bubble (its copies live longer: they are kept apart).
     BubbleSprite* dropCopy(BubbleType type, Vec2 at);
     // TweenUtil::toJumpFadeOut of a drop copy to its own position: it jumps where it stands,
     // fading out in d seconds, and is gone after TweenUtil::kEffectLifetime.
     void dropJump(BubbleSprite* copy, float d, float height);
+    // dropJump of a bubble made its own drop copy (becomeCopy), with the actions taken from
+    // kits kept apart for such bubbles, in turn (free again once their run is over).
+    void ownDropJump(BubbleSprite* bubble, float d, float height);
     // TweenUtil::scoreAway.
     void scoreAway(Node* layer, int score, Vec2 point);
     // TweenUtil::particleEffect.
@@ -64,6 +76,9 @@ private:
         Retained<Action> motion, removal;
         float duration = 0, height = 0;
     };
+    // The two actions made for a drop (a jump of `d` seconds, `height` high), kept in `moves`.
+    static void equipDrop(Moves& moves, float d, float height);
+    static void runDrop(BubbleSprite* copy, const Moves& moves);
     using Copies = NodePool<BubbleSprite, Moves>;
     static BubbleSprite* copyFrom(Copies& pool, BubbleType type, Vec2 at);
     Copies burstCopies_;
@@ -80,4 +95,7 @@ private:
     };
     std::vector<Motion> motions_;
     std::size_t nextMotion_ = 0;
+    // The drop kits of bubbles that are their own copies, handed out as the motions are.
+    std::vector<Moves> ownDrops_;
+    std::size_t nextOwnDrop_ = 0;
 };

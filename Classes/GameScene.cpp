@@ -478,6 +478,17 @@ void GameScene::lastDelLinkBubs() {
     LayerPlacer place(board->getMarkLayer());
     for (BubbleSprite* b : burstQueue_) {
         Vec2 at = place.onLayer(place.world(b));
+        if (EffectPool::canBeOwnCopy(*b)) {
+            // The bubble itself goes over to the mark layer (and is freed once it has burst, a
+            // later frame), instead of a copy made like it while it is freed here.
+            Retained<BubbleSprite> kept(b);
+            board->removeBubble(b);
+            if (EffectPool::becomeCopy(*b, at)) {
+                board->addMarkSprite(b);
+                copies.push_back(b);
+            }
+            continue;
+        }
         if (BubbleSprite* copy = effects_->burstCopy(b->bubbleType, at)) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
@@ -523,9 +534,21 @@ void GameScene::delUnLinkBubs() {
     // Nothing is drawn between the drop's scores: the head-up score shows the last one only, so
     // it is laid out once, not once a bubble.
     holdScoreLabel_ = true;
+    std::vector<BubbleSprite*> own;   // bubbles that are their own drop copies
     for (BubbleSprite* b : loose) {
         const Vec2 world = place.world(b);
         Vec2 at = place.onLayer(world);
+        if (EffectPool::canBeOwnCopy(*b)) {
+            // As with a burst: the bubble itself drops, freed once it has fallen.
+            Retained<BubbleSprite> kept(b);
+            board->removeBubble(b);
+            scoreRemoved(b, ScoreDrop, counter, world);
+            if (EffectPool::becomeCopy(*b, at)) {
+                board->addMarkSprite(b);
+                own.push_back(b);
+            }
+            continue;
+        }
         if (BubbleSprite* copy = effects_->dropCopy(b->bubbleType, at)) {
             board->addMarkSprite(copy);
             copies.push_back(copy);
@@ -535,6 +558,7 @@ void GameScene::delUnLinkBubs() {
     holdScoreLabel_ = false;
     if (markLayer_ && !loose.empty()) markLayer_->changeScoreLabel(score_.getScore());
     for (BubbleSprite* copy : copies) effects_->dropJump(copy, kDropJumpTime, kDropJumpHeight);
+    for (BubbleSprite* bubble : own) effects_->ownDropJump(bubble, kDropJumpTime, kDropJumpHeight);
 }
 
 void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter, bool) {
@@ -542,6 +566,11 @@ void GameScene::removeTargetBubble(BubbleSprite* b, ScoreType type, int& counter
 }
 
 void GameScene::removeTargetBubbleAt(BubbleSprite* b, ScoreType type, int& counter, Vec2 at) {
+    scoreRemoved(b, type, counter, at);
+    if (!mainLayer_->removeBubble(b)) b->removeFromParent();
+}
+
+void GameScene::scoreRemoved(const BubbleSprite* b, ScoreType type, int& counter, Vec2 at) {
     switch (b->bubbleType) {
         case BubbleGold:
             audio()->soundBubSpeGold();
@@ -565,7 +594,6 @@ void GameScene::removeTargetBubbleAt(BubbleSprite* b, ScoreType type, int& count
             break;
         }
     }
-    if (!mainLayer_->removeBubble(b)) b->removeFromParent();
 }
 
 void GameScene::goldEffectCallBack() { WriteData::instance()->increaseGlod(kGoldPerBubble, true); }

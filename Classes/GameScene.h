@@ -134,6 +134,8 @@ public:
     void removeTargetBubble(BubbleSprite* bubble, ScoreType type, int& counter, bool unused = false);
     // removeTargetBubble for a bubble whose world position `at` is known already.
     void removeTargetBubbleAt(BubbleSprite* bubble, ScoreType type, int& counter, Vec2 at);
+    // What removing a bubble gives, without the removal: its sound, score and effects at `at`.
+    void scoreRemoved(const BubbleSprite* bubble, ScoreType type, int& counter, Vec2 at);
     void updateLinkNum();
     void keepLinkStatus(bool keep);
     void scheduleConTime(float dt);

@@ -3,8 +3,9 @@
 // BM_Landing: one landing with 300 bubbles on the board: the flight step that meets the board,
 // the landing (cell choice, the new bubble, the nudges, the colour group of 30), and 0.06 s later
 // the burst taken off the board and the drop search, which finds the 10 bubbles that hung from
-// the group and drops them. The board is rebuilt between landings, out of the timing. The board
-// is levelbench's landing board (see LevelBench.h).
+// the group and drops them. The board is rebuilt between landings, out of the timing, and the
+// frame ends (its pending releases let go) after the board is built and between the two halves,
+// as frames do in play. The board is levelbench's landing board (see LevelBench.h).
 //
 // BM_LandingBotPlay: every landing of real play, the autoplay bot's shots over every level of
 // the shipped game, each timed from the flight step that meets the board to its burst and drop
@@ -125,17 +126,28 @@ void BM_Landing(benchmark::State& state) {
     for (auto _ : state) {
         buildLandingBoard(board);
         aimLandingShot(scene);
+        // In play the board's bubbles were made frames before the shot lands: the references
+        // their making left to the frame's end are let go, as the end of that frame would.
+        AutoreleasePool::instance().drain();
         if (cold) coolCaches();
 
         AllocationCount count;
         auto t0 = Clocked::now();
         scene->updateRunnigBubbleRoute();
-        scene->unschedule(makeCallback(static_cast<GameScene*>(scene), &GameScene::lastDelLinkSchedule));
-        scene->handleLastDelLink();
         auto t1 = Clocked::now();
+        // The second half comes 0.06 s later, frames later: here at once, with the end of the
+        // landing's frame (its pending releases) between the two, out of the timing.
+        scene->unschedule(makeCallback(static_cast<GameScene*>(scene), &GameScene::lastDelLinkSchedule));
         allocated += count.stop();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        AutoreleasePool::instance().drain();
+        AllocationCount second;
+        auto t2 = Clocked::now();
+        scene->handleLastDelLink();
+        auto t3 = Clocked::now();
+        allocated += second.stop();
+        const auto took = (t1 - t0) + (t3 - t2);
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.push_back(std::chrono::duration<double, std::micro>(took).count());
 
         if (board->countAllBalls() != kLandingBoard + 1 - kLandingBurst - kLandingDropped) {
             state.SkipWithError("the landing did not burst 30 and drop 10");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "EffectPool.h"
 #include "NumberLabelSprite.h"
 #include "TweenFixture.h"
+#include "engine/base/Holds.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 
@@ -191,6 +193,118 @@ TEST_F(EffectPoolTest, AMotionRunAgainFollowsItsNewEnds) {
         ASSERT_EQ(again->position(), fresh->position()) << "frame " << f;
     }
     EXPECT_EQ(again->position(), Vec2(100, 100));
+}
+
+}  // namespace
+
+namespace {
+
+// A kind of bubble of its own (as the boss and the key are).
+class OtherBubble : public BubbleSprite {
+public:
+    static OtherBubble* make() { return createOfKind<OtherBubble>(BubbleType(4)); }
+};
+
+// A board bubble carried over as its own display copy draws exactly what a copy made for it
+// draws, however the board had left it, now and as the frames go by: waiting to burst, and
+// jumping and fading as a drop.
+TEST_F(EffectPoolTest, ABoardBubbleMadeItsOwnCopyDrawsWhatACopyDraws) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "a drop" : "a burst");
+        Layer* board = Layer::create();
+        board->setPosition(3.5f, -20.25f);
+        scene->addChild(board);
+        BubbleSprite* bubble = BubbleSprite::create(BubbleType(4), 200, 300, 5, 6);
+        ASSERT_NE(bubble, nullptr);
+        board->addChild(bubble);
+        // Left as a board bubble may be: turned, scaled, tinted, faded, tagged, flipped,
+        // searched, in the middle of a nudge.
+        bubble->setRotation(12);
+        bubble->setScale(1.7f);
+        bubble->setSkewY(3);
+        bubble->setColor({0, 255, 0});
+        bubble->setOpacity(100);
+        bubble->setTag(5);
+        bubble->setName("board");
+        bubble->setFlipX(true);
+        bubble->setIsSearch(true);
+        TweenUtil::MoveBy(bubble, 0.2f, {200, 300}, {210, 290});
+        frames(3);
+        ASSERT_TRUE(EffectPool::canBeOwnCopy(*bubble));
+
+        EffectPool pool;
+        const Vec2 at = bubble->convertToWorldSpace() + Vec2(0.6f, 0.3f);
+        Layer* carried = Layer::create();
+        scene->addChild(carried);
+        {
+            Retained<BubbleSprite> kept(bubble);
+            bubble->removeFromParent();
+            ASSERT_TRUE(EffectPool::becomeCopy(*bubble, at));
+            carried->addChild(bubble);
+        }
+        EXPECT_EQ(bubble->getIndexRow(), 0u);
+        EXPECT_EQ(bubble->getIndexColumn(), 0u);
+        EXPECT_FALSE(bubble->getIsSearch());
+
+        Layer* copied = Layer::create();
+        scene->addChild(copied);
+        BubbleSprite* copy = drop ? pool.dropCopy(BubbleType(4), at) : pool.burstCopy(BubbleType(4), at);
+        ASSERT_NE(copy, nullptr);
+        copied->addChild(copy);
+        if (drop) {
+            pool.ownDropJump(bubble, 0.3f, 20);
+            pool.dropJump(copy, 0.3f, 20);
+        }
+        for (int f = 0; f < 4; ++f) {
+            SCOPED_TRACE(testing::Message() << f * 7 << " frames on");
+            EXPECT_TRUE(drawn(carried) == drawn(copied)) << "the same pixels as a copy";
+            frames(7);
+        }
+        for (Layer* l : {board, carried, copied}) l->removeFromParent();
+    }
+}
+
+// Only a plain bubble that nothing else holds or shows on it is carried over.
+TEST_F(EffectPoolTest, ABoardBubbleIsItsOwnCopyOnlyWhenNothingElseHasAPartInIt) {
+    struct Case {
+        const char* what;
+        std::function<BubbleSprite*()> make;
+        bool carried;
+    };
+    std::vector<Retained<Node>> holders;
+    std::vector<Holds::Token> tokens;
+    const Case cases[] = {
+        {"a plain bubble", [] { return BubbleSprite::create(BubbleType(4)); }, true},
+        {"a bubble of a kind of its own", [] { return static_cast<BubbleSprite*>(OtherBubble::make()); }, false},
+        {"a bubble showing something on it",
+         [] {
+             BubbleSprite* b = BubbleSprite::create(BubbleType(4));
+             b->addChild(Node::create());
+             return b;
+         },
+         false},
+        {"a bubble held by someone else",
+         [&] {
+             BubbleSprite* b = BubbleSprite::create(BubbleType(4));
+             holders.emplace_back(b);
+             return b;
+         },
+         false},
+        {"a bubble held still",
+         [&] {
+             BubbleSprite* b = BubbleSprite::create(BubbleType(4));
+             tokens.push_back(b->holds().hold("test"));
+             return b;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        BubbleSprite* b = c.make();
+        ASSERT_NE(b, nullptr) << c.what;
+        layer->addChild(b);
+        frames(1);   // what its making left to the frame's end is let go
+        EXPECT_EQ(EffectPool::canBeOwnCopy(*b), c.carried) << c.what;
+    }
 }
 
 }  // namespace
