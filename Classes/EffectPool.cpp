@@ -6,6 +6,7 @@
 #include "NumberLabelSprite.h"
 #include "TweenUtil.h"
 #include "engine/actions/Actions.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
 
 EffectPool::EffectPool() : burstCopies_(kLimit), dropCopies_(kLimit), labels_(kLimit), particles_(kLimit) {}
@@ -137,6 +138,17 @@ void EffectPool::ownDropJump(BubbleSprite* bubble, float d, float height) {
 void EffectPool::scoreAway(Node* layer, int score, Vec2 point) {
     Vec2 at;
     if (!layer || !TweenUtil::scoreAwayPosition(point, at)) return;
+    // A big drop scores more bubbles than there is room for. Once a label has shown a score,
+    // the room the score takes is known: without room for it, no label is taken and made to
+    // show it only to be given back.
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    if (roomsGeneration_ != frames.generation()) {
+        rooms_.clear();
+        roomsGeneration_ = frames.generation();
+    }
+    const auto known = rooms_.find(score);
+    if (known != rooms_.end() && !TweenUtil::roomForScore(TweenUtil::scoreBox(at, known->second.digits, known->second.size)))
+        return;
     bool reused = false;
     auto* slot = labels_.take([score] { return TweenUtil::makeScoreLabel(score); }, reused);
     if (!slot) return;
@@ -145,6 +157,7 @@ void EffectPool::scoreAway(Node* layer, int score, Vec2 point) {
         resetNode(*label);
         label->setValue(score);
     }
+    if (known == rooms_.end() && rooms_.size() < kLimit) rooms_.emplace(score, Room{label->digitsBox(), label->contentSize()});
     Moves& moves = slot->kit;
     if (!moves.motion) {
         moves.motion = Retained<Action>(TweenUtil::scoreRise());

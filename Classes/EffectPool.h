@@ -4,6 +4,8 @@
 // Each looks and moves exactly as TweenUtil's effect of the same name makes it; only its nodes
 // and their actions are not made anew every time (a burst of 30 and a drop of 10 made some 650
 // allocations). A node comes back as it was made: resetNode, then what its kind sets.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "BubbleType.h"
@@ -95,6 +97,15 @@ private:
     };
     std::vector<Motion> motions_;
     std::size_t nextMotion_ = 0;
+    // The room a score's label takes (NumberLabelSprite::digitsBox and contentSize), by score,
+    // as labels showed it while the frame cache was at roomsGeneration_ (a label's layout
+    // follows its value, its background and the digit frames).
+    struct Room {
+        Rect digits;
+        Size size;
+    };
+    std::unordered_map<int, Room> rooms_;
+    std::uint64_t roomsGeneration_ = 0;
     // The drop kits of bubbles that are their own copies, handed out as the motions are.
     std::vector<Moves> ownDrops_;
     std::size_t nextOwnDrop_ = 0;

@@ -286,7 +286,9 @@ std::vector<ShownScore>& shownScores() {
 
 void TweenUtil::forgetShownScores() { shownScores().clear(); }
 
-bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) {
+namespace {
+// clearOfShownScores, counting the place found as showing when `count` is set.
+bool placeAmongShownScores(Rect box, Vec2& shift, bool count) {
     const std::uint64_t now = Director::instance().frameCount();
     std::vector<ShownScore>& shown = shownScores();
     // Gone, or left from a run the director has been reset since.
@@ -312,11 +314,25 @@ bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) {
         const float low = moved.minY(), high = moved.maxY();
         if (std::any_of(across.begin(), across.end(), [&](const auto& s) { return !(s.second < low || high < s.first); }))
             continue;
-        shown.push_back({moved, now + kScoreShownFrames});
+        if (count) shown.push_back({moved, now + kScoreShownFrames});
         shift = tried;
         return true;
     }
     return false;
+}
+}  // namespace
+
+bool TweenUtil::clearOfShownScores(Rect box, Vec2& shift) { return placeAmongShownScores(box, shift, true); }
+
+bool TweenUtil::roomForScore(Rect box) {
+    Vec2 shift;
+    return placeAmongShownScores(box, shift, false);
+}
+
+Rect TweenUtil::scoreBox(Vec2 at, Rect digits, Size size) {
+    // The box the digits cover while the label rises (4 units), in the layer's space.
+    return Rect(at.x - size.width / 2 + digits.minX(), at.y - size.height / 2 + digits.minY(), digits.size.width,
+                digits.size.height + 4);
 }
 
 NumberLabelSprite* TweenUtil::makeScoreLabel(int score) {
@@ -328,11 +344,7 @@ IntervalAction* TweenUtil::scoreRise() {
 }
 
 bool TweenUtil::showScore(Node* layer, NumberLabelSprite* label, Vec2 at, Action* rise, Action* removal) {
-    const Rect digits = label->digitsBox();
-    const Size size = label->contentSize();
-    // The box the digits cover while the label rises (4 units), in the layer's space.
-    const Rect box(at.x - size.width / 2 + digits.minX(), at.y - size.height / 2 + digits.minY(), digits.size.width,
-                   digits.size.height + 4);
+    const Rect box = scoreBox(at, label->digitsBox(), label->contentSize());
     // A big drop scores more bubbles than there is room for: those without a free place are
     // counted on the display only.
     Vec2 shift;

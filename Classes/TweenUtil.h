@@ -96,6 +96,8 @@ public:
     // clear of those still showing and below the head-up display; it is counted as showing from
     // now on. False when there is no such place (the score is not to be shown).
     static bool clearOfShownScores(Rect box, Vec2& shift);
+    // Whether clearOfShownScores would find a place for `box` now (nothing is counted).
+    static bool roomForScore(Rect box);
     // Forgets every floating score counted as showing (a new level scene, a test's fresh layer).
     static void forgetShownScores();
 
@@ -112,6 +114,9 @@ public:
     static IntervalAction* jumpInPlaceFadeOut(float d, float height, int jumps);
     // A floating score's label for the score; null when its pictures are not loaded.
     static NumberLabelSprite* makeScoreLabel(int score);
+    // The box a floating score's label covers while it rises, shown at `at`, from its digits'
+    // box and its size (NumberLabelSprite::digitsBox, contentSize).
+    static Rect scoreBox(Vec2 at, Rect digits, Size size);
     // scoreAway's label shown at `at` (where scoreAwayPosition put it): moved clear of the
     // scores showing, added to the layer, rising with `rise` and gone with `removal` (both made
     // when null). False, and nothing added, when there is no free place.

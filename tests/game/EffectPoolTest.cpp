@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BubbleSprite.h"
@@ -305,6 +306,39 @@ TEST_F(EffectPoolTest, ABoardBubbleIsItsOwnCopyOnlyWhenNothingElseHasAPartInIt) 
         frames(1);   // what its making left to the frame's end is let go
         EXPECT_EQ(EffectPool::canBeOwnCopy(*b), c.carried) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A big drop: more scores than there is room for around the bubbles. The pool gives up on a
+// score without room before it takes a label for it (from the room labels showed that score
+// in); the same scores show at the same places, with the same values, as new labels would.
+TEST_F(EffectPoolTest, ScoresWithoutRoomAreGivenUpAsNewLabelsWould) {
+    const Vec2 points[] = {{200, 400}, {210, 395}, {190, 410}, {205, 420}};
+    auto shown = [](Layer* on) {
+        std::vector<std::pair<int, Vec2>> scores;
+        for (Node* n : on->children())
+            if (auto* label = dynamic_cast<NumberLabelSprite*>(n)) scores.emplace_back(label->getValue(), label->position());
+        return scores;
+    };
+    auto drop = [&](auto&& score, Layer* on) {
+        TweenUtil::forgetShownScores();
+        for (int i = 0; i < 48; ++i) score(on, 10 * (1 + i % 6), points[i % 4]);
+    };
+    Layer* fresh = Layer::create();
+    scene->addChild(fresh);
+    drop([](Layer* on, int value, Vec2 at) { TweenUtil::scoreAway(on, value, 0, at); }, fresh);
+
+    EffectPool pool;
+    Layer* pooled = Layer::create();
+    scene->addChild(pooled);
+    drop([&](Layer* on, int value, Vec2 at) { pool.scoreAway(on, value, at); }, pooled);
+    const auto expected = shown(fresh);
+    EXPECT_LT(expected.size(), 48u) << "some scores found no room";
+    EXPECT_EQ(shown(pooled), expected);
+    EXPECT_EQ(pool.labels(), expected.size()) << "no more labels kept than scores shown";
 }
 
 }  // namespace
