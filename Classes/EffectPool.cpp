@@ -6,6 +6,7 @@
 #include "NumberLabelSprite.h"
 #include "TweenUtil.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/ParticleSystem.h"
 
@@ -139,14 +140,16 @@ void EffectPool::scoreAway(Node* layer, int score, Vec2 point) {
     Vec2 at;
     if (!layer || !TweenUtil::scoreAwayPosition(point, at)) return;
     // A big drop scores more bubbles than there is room for. Once a label has shown a score,
-    // the room the score takes is known: without room for it, no label is taken and made to
-    // show it only to be given back.
+    // the room the score takes is known: once a score of this frame found no room, the next
+    // ones without room are given up before a label is taken and made to show them only to be
+    // given back (the rooms are noted from then on, and of the score that found none).
     SpriteFrameCache& frames = SpriteFrameCache::instance();
     if (roomsGeneration_ != frames.generation()) {
         rooms_.clear();
         roomsGeneration_ = frames.generation();
     }
-    const auto known = rooms_.find(score);
+    const std::uint64_t frame = Director::instance().frameCount();
+    const auto known = crowdedFrame_ == frame ? rooms_.find(score) : rooms_.end();
     if (known != rooms_.end() && !TweenUtil::roomForScore(TweenUtil::scoreBox(at, known->second.digits, known->second.size)))
         return;
     bool reused = false;
@@ -157,13 +160,19 @@ void EffectPool::scoreAway(Node* layer, int score, Vec2 point) {
         resetNode(*label);
         label->setValue(score);
     }
-    if (known == rooms_.end() && rooms_.size() < kLimit) rooms_.emplace(score, Room{label->digitsBox(), label->contentSize()});
+    const bool crowded = crowdedFrame_ == frame;
+    if (crowded && known == rooms_.end() && rooms_.size() < kLimit)
+        rooms_.try_emplace(score, Room{label->digitsBox(), label->contentSize()});
     Moves& moves = slot->kit;
     if (!moves.motion) {
         moves.motion = Retained<Action>(TweenUtil::scoreRise());
         moves.removal = Retained<Action>(TweenUtil::removeAfter(TweenUtil::kEffectLifetime));
     }
-    if (!TweenUtil::showScore(layer, label, at, moves.motion.get(), moves.removal.get())) labels_.putBack(label);
+    if (!TweenUtil::showScore(layer, label, at, moves.motion.get(), moves.removal.get())) {
+        labels_.putBack(label);
+        crowdedFrame_ = frame;
+        if (!crowded && rooms_.size() < kLimit) rooms_.try_emplace(score, Room{label->digitsBox(), label->contentSize()});
+    }
 }
 
 void EffectPool::particleEffect(Node* layer, Vec2 point) {

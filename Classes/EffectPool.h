@@ -106,6 +106,7 @@ private:
     };
     std::unordered_map<int, Room> rooms_;
     std::uint64_t roomsGeneration_ = 0;
+    std::uint64_t crowdedFrame_ = ~std::uint64_t(0);   // the last frame a score found no room in
     // The drop kits of bubbles that are their own copies, handed out as the motions are.
     std::vector<Moves> ownDrops_;
     std::size_t nextOwnDrop_ = 0;
