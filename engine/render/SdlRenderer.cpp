@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawHelpers.h"
@@ -304,14 +306,11 @@ void SdlRenderer::endFrame() {
                   putOff_.end());
     for (size_t i = 0; i < stretches_.size();) {
         Stretch& s = stretches_[i];
-        if (frame_ - s.lastUsed <= (s.texture ? 120 : 1)) {
+        if (frame_ - s.lastUsed <= (s.pixels ? 120 : 1)) {
             ++i;
             continue;
         }
-        if (s.texture) {
-            SDL_DestroyTexture(s.texture);
-            stretchedPixels_ -= long(s.width) * s.height;
-        }
+        letGo(s);
         stretches_.erase(stretches_.begin() + long(i));
     }
     // Turns are kept while drawn frame after frame (a picture turning is drawn by SDL).
@@ -438,9 +437,23 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         SDL_Rect shown;
         if (surface_ && flip == SDL_FLIP_NONE && (at.w != src.w || at.h != src.h) && at.w > 0 && at.h > 0 &&
             SDL_IntersectRect(&at, &clip, &shown) && SDL_RectEquals(&shown, &at)) {
-            if (SDL_Texture* made = stretched(texture, handle, src, at.w, at.h)) {
-                drawn = made;
-                src = SDL_Rect{0, 0, at.w, at.h};
+            if (Stretch* kept = stretched(texture, handle, src, at.w, at.h)) {
+                // Blended or copied from the kept pixels by the renderer; where SDL must draw them
+                // (an opaque copy with a colour tint, or into a target the renderer does not
+                // serve), from a texture made of them.
+                const SDL_Rect whole{0, 0, at.w, at.h};
+                const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255;
+                if (kept->format == SDL_PIXELFORMAT_ARGB8888 && (!covers || untinted) &&
+                    blendPixels(OwnPixels{reinterpret_cast<const Uint8*>(kept->pixels.get()), at.w * 4, at.w, at.h},
+                                whole, at, tint, covers)) {
+                    ++stats_.copies;
+                    ++(covers ? stats_.ownCopies : stats_.ownBlends);
+                    return;
+                }
+                if (SDL_Texture* made = textureOf(*kept)) {
+                    drawn = made;
+                    src = whole;
+                }
             }
         }
         if (flip == SDL_FLIP_NONE && !covers && blendOwn(drawn, src, at, tint)) {
@@ -641,28 +654,43 @@ bool SdlRenderer::keepTurn(KeptTurn& turn, SDL_Texture* handle) {
 // renderer's streaming copies can).
 bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint,
                            bool opaque) {
-    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!surface_ || (!opaque && untinted && !additive_ && !plainBlendOffered())) return false;
-    const Uint32 target = surface_->format->format;
-    if (target != SDL_PIXELFORMAT_RGB888 && (opaque || target != SDL_PIXELFORMAT_ARGB8888)) return false;
-    if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
+    if (!blendsOwn(tint, opaque)) return false;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
     if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    if (source.x < 0 || source.y < 0 || source.x + source.w > w || source.y + source.h > h) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);   // what SDL has queued goes first
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const bool drawn = blendPixels(OwnPixels{static_cast<const Uint8*>(pixels), pitch, w, h}, source, at, tint, opaque);
+    SDL_UnlockTexture(texture);
+    return drawn;
+}
+
+bool SdlRenderer::blendsOwn(const Color4& tint, bool opaque) const {
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (!surface_ || (!opaque && untinted && !additive_ && !plainBlendOffered())) return false;
+    const Uint32 target = surface_->format->format;
+    return target == SDL_PIXELFORMAT_RGB888 || (!opaque && target == SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlRenderer::blendPixels(const OwnPixels& picture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint,
+                              bool opaque) {
+    if (!blendsOwn(tint, opaque)) return false;
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Uint32 target = surface_->format->format;
+    if (source.w != at.w || source.h != at.h || at.w <= 0 || at.h <= 0) return false;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > picture.w || source.y + source.h > picture.h) return false;
     const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
     const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     SDL_Rect area, shown;
     if (clip.w <= 0 || clip.h <= 0 || !SDL_IntersectRect(&clip, &bounds, &area) || !SDL_IntersectRect(&at, &area, &shown))
         return true;   // nothing of it shows
-    void* pixels = nullptr;
-    int pitch = 0;
+    const int pitch = picture.pitch;
     SDL_RenderFlush(renderer_);   // what SDL has queued goes first
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    const auto* from = static_cast<const Uint8*>(pixels) + long(source.y + shown.y - at.y) * pitch +
-                       long(source.x + shown.x - at.x) * 4;
+    const Uint8* from = picture.rows + long(source.y + shown.y - at.y) * pitch + long(source.x + shown.x - at.x) * 4;
     auto* to = static_cast<Uint8*>(surface_->pixels) + long(shown.y) * surface_->pitch + long(shown.x) * 4;
     if (opaque)
         for (int y = 0; y < shown.h; ++y)
@@ -679,7 +707,6 @@ bool SdlRenderer::blendOwn(SDL_Texture* texture, const SDL_Rect& source, const S
         blendTintedRows(reinterpret_cast<const std::uint32_t*>(from), pitch, reinterpret_cast<std::uint32_t*>(to),
                         surface_->pitch, shown.w, shown.h, BlendTint{tint.r, tint.g, tint.b, tint.a},
                         target == SDL_PIXELFORMAT_ARGB8888);
-    SDL_UnlockTexture(texture);
     return true;
 }
 
@@ -783,12 +810,12 @@ bool SdlRenderer::decodedInTime(Texture& texture, int top, int bottom) {
     return startDecoding(texture, top, bottom) == kNotStarted;
 }
 
-SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width,
-                                    int height) {
+SdlRenderer::Stretch* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source,
+                                              int width, int height) {
     SDL_ScaleMode mode;
     Uint32 format;
     if (SDL_GetTextureScaleMode(handle, &mode) != 0 || mode != SDL_ScaleModeLinear ||
-        SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0)
+        SDL_QueryTexture(handle, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
         return nullptr;
     Stretch* seen = nullptr;
     // Known by the part's place in the picture, whichever of its rows the renderer's copy holds.
@@ -802,12 +829,12 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     // A size drawn only once (a picture growing or shrinking) is not worth keeping: a stretch is
     // kept from its second frame on.
     if (!seen) {
-        stretches_.push_back({texture.serial(), part, width, height, nullptr, frame_});
+        stretches_.push_back({texture.serial(), part, width, height, format, nullptr, nullptr, frame_});
         return nullptr;
     }
     const bool again = seen->lastUsed < frame_;
     seen->lastUsed = frame_;
-    if (seen->texture || !again) return seen->texture;
+    if (seen->pixels || !again) return seen->pixels ? seen : nullptr;
     const long pixels = long(width) * height;
     if (keptThisFrame_ > 0 && keptThisFrame_ + pixels > kKeptPerFrame) return nullptr;   // kept in a later frame
     const long budget = std::max(kStretchedPixels, 7L * outputWidth() * outputHeight() / 4);
@@ -815,61 +842,74 @@ SDL_Texture* SdlRenderer::stretched(const Texture& texture, SDL_Texture* handle,
     while (stretchedPixels_ + pixels > budget) {
         Stretch* oldest = nullptr;
         for (Stretch& s : stretches_)
-            if (s.texture && s.lastUsed < frame_ && (!oldest || s.lastUsed < oldest->lastUsed)) oldest = &s;
+            if (s.pixels && s.lastUsed < frame_ && (!oldest || s.lastUsed < oldest->lastUsed)) oldest = &s;
         if (!oldest) return nullptr;
-        SDL_DestroyTexture(oldest->texture);
-        oldest->texture = nullptr;
-        stretchedPixels_ -= long(oldest->width) * oldest->height;
+        letGo(*oldest);
     }
     // What SDL does for a stretched draw: the source stretched alone into a picture of the
-    // drawn size, which is then drawn with the draw's tint and blending. It is kept as a
-    // streaming texture, whose pixels a tinted copy can read; stretched with SDL's own steps and
-    // sums (StretchRows.h) where they are known and the picture's pixels can be read, by SDL
-    // into a scratch target otherwise.
+    // drawn size, which is then drawn with the draw's tint and blending. It is kept in pixels of
+    // the renderer's own, every one of them written (SDL would clear a new texture first, which
+    // costs as much as the stretch); stretched with SDL's own steps and sums (StretchRows.h)
+    // where they are known and the picture's pixels can be read, by SDL into a scratch target
+    // otherwise.
     int access = 0;
     const bool own = smoothStretchOffered() && format == SDL_PIXELFORMAT_ARGB8888 && source.w >= 2 &&
                      SDL_QueryTexture(handle, nullptr, &access, nullptr, nullptr) == 0 &&
                      access == SDL_TEXTUREACCESS_STREAMING;
-    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    SDL_Texture* scratch = own ? nullptr : SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    void* kept = nullptr;
-    void* from = nullptr;
-    int pitch = 0, fromPitch = 0;
-    bool ok = made && (own || scratch) && SDL_LockTexture(made, nullptr, &kept, &pitch) == 0;
-    if (ok) SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
-    if (ok && own) {
+    std::unique_ptr<std::uint32_t[]> made(new (std::nothrow) std::uint32_t[std::size_t(pixels)]);
+    if (!made) return nullptr;
+    bool ok;
+    if (own) {
         SDL_RenderFlush(renderer_);
+        void* from = nullptr;
+        int fromPitch = 0;
         ok = SDL_LockTexture(handle, nullptr, &from, &fromPitch) == 0;
         if (ok) {
             SmoothStretch stretch(source.w, source.h, width, height);
             const auto* origin = static_cast<const Uint8*>(from) + long(source.y) * fromPitch + long(source.x) * 4;
             for (int y = 0; y < height; ++y)
                 stretch.row(reinterpret_cast<const std::uint32_t*>(origin), fromPitch, y, 0, width,
-                            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(kept) + long(y) * pitch));
+                            made.get() + long(y) * width);
             SDL_UnlockTexture(handle);
         }
-        SDL_UnlockTexture(made);
-    } else if (ok) {
+    } else {
+        SDL_Texture* scratch = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
         const SDL_Rect whole{0, 0, width, height};
-        ok = SDL_SetRenderTarget(renderer_, scratch) == 0 && SDL_RenderCopy(renderer_, handle, &source, &whole) == 0 &&
-             SDL_RenderReadPixels(renderer_, &whole, format, kept, pitch) == 0;
+        ok = scratch && SDL_SetRenderTarget(renderer_, scratch) == 0 &&
+             SDL_RenderCopy(renderer_, handle, &source, &whole) == 0 &&
+             SDL_RenderReadPixels(renderer_, &whole, format, made.get(), width * 4) == 0;
         SDL_RenderFlush(renderer_);
         ok = SDL_SetRenderTarget(renderer_, nullptr) == 0 && ok;
-        SDL_UnlockTexture(made);
+        if (scratch) SDL_DestroyTexture(scratch);
         applyClip();
     }
-    if (scratch) SDL_DestroyTexture(scratch);
-    if (!ok) {
+    if (!ok) return nullptr;
+    seen->pixels = std::move(made);
+    stretchedPixels_ += pixels;
+    keptThisFrame_ += pixels;
+    return seen;
+}
+
+SDL_Texture* SdlRenderer::textureOf(Stretch& kept) {
+    if (kept.texture) return kept.texture;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kept.format, SDL_TEXTUREACCESS_STREAMING, kept.width, kept.height);
+    if (!made || SDL_UpdateTexture(made, nullptr, kept.pixels.get(), kept.width * 4) != 0) {
         if (made) SDL_DestroyTexture(made);
         return nullptr;
     }
-    seen->texture = made;
-    stretchedPixels_ += pixels;
-    keptThisFrame_ += pixels;
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    kept.texture = made;
     return made;
+}
+
+void SdlRenderer::letGo(Stretch& kept) {
+    if (kept.texture) SDL_DestroyTexture(kept.texture);
+    kept.texture = nullptr;
+    if (kept.pixels) stretchedPixels_ -= long(kept.width) * kept.height;
+    kept.pixels.reset();
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,14 @@ private:
     void applyClip();
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool opaque = false);
+    // A picture's ARGB8888 pixels as the renderer reads them: w x h, rows `pitch` bytes apart.
+    struct OwnPixels {
+        const Uint8* rows;
+        int pitch, w, h;
+    };
+    // blendOwn from pixels at hand; blendsOwn: whether it serves such a copy into this target.
+    bool blendPixels(const OwnPixels& picture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool opaque);
+    bool blendsOwn(const Color4& tint, bool opaque) const;
     bool stretchOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool covers);
     // Streaming: true when `texture`'s copy of the rows [top, bottom) can be had now (held, a
     // worker's copy handed over, or one no worker can make); false while a worker decodes them,
@@ -141,7 +150,10 @@ private:
     bool drawKeptTurn(const Texture& texture, SDL_Texture* handle, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                       const Color4& tint);
     bool keepTurn(KeptTurn& turn, SDL_Texture* handle);
-    SDL_Texture* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
+    struct Stretch;
+    Stretch* stretched(const Texture& texture, SDL_Texture* handle, const SDL_Rect& source, int width, int height);
+    SDL_Texture* textureOf(Stretch& kept);
+    void letGo(Stretch& kept);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;   // software only: the target
@@ -177,22 +189,24 @@ private:
     Stats stats_;
 
     // Software drawing with smooth scaling: a picture drawn at another size is stretched once
-    // into a texture of that size and then copied, instead of SDL stretching it into a scratch
+    // into pixels of that size and then copied, instead of SDL stretching it into a scratch
     // picture at every draw (the same steps, so the same pixels). Kept from the second frame a
     // stretch is drawn in, dropped after two seconds unused. They hold at most 7/4 of the output's
     // pixels (kStretchedPixels at least): past that, the stretches drawn longest ago make room.
-    // (texture null: seen, not kept yet.)
+    // (pixels null: seen, not kept yet.)
     struct Stretch {
         unsigned long long serial;
         SDL_Rect source;
         int width, height;
-        SDL_Texture* texture;
+        Uint32 format;                              // the picture's, 4 bytes a pixel
+        std::unique_ptr<std::uint32_t[]> pixels;    // width x height, rows packed
+        SDL_Texture* texture;                       // made of them only when SDL draws them
         int lastUsed;
     };
     static constexpr long kStretchedPixels = 2 * 1024 * 1024;
-    // Making a kept stretch costs more than drawing it once (SDL clears each new texture): a
-    // frame makes at most this many pixels of them (the first whatever its size), the rest being
-    // stretched as they are drawn and kept in the frames after.
+    // Making a kept stretch costs more than drawing it once (the system clears fresh memory as it
+    // is first written): a frame makes at most this many pixels of them (the first whatever its
+    // size), the rest being stretched as they are drawn and kept in the frames after.
     static constexpr long kKeptPerFrame = 2 * 1024 * 1024;
     long keptThisFrame_ = 0;
     std::vector<Stretch> stretches_;

@@ -621,6 +621,8 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
 // copies reaching past the target's edges (which SDL stretches whole, then clips) and copies
 // clipped within it (which SDL clips before it stretches, rounding the source part). Opaque
 // copies at their own size into RGB888, and additive copies scaled or not, are the renderer's too.
+// The same copies in the next frames, smooth ones then drawn from kept stretches (blended or
+// copied from them by the renderer, or by SDL), stay the same pixels.
 TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
     auto ramp = [] {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -692,41 +694,48 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
             SDL_Texture* theirSolid = SDL_CreateTextureFromSurface(sdl, argb);   // SDL's copy, as ours keeps it
             SDL_FreeSurface(argb);
             ASSERT_NE(theirSolid, nullptr);
-            ours.beginFrame(Color4(0, 0, 0, 255));
-            Uint32 seed = 777;
-            both.unevenBackground(seed);
-            int own = 0, n = 0;
-            for (const Copy& c : copies) {
-                SCOPED_TRACE(++n);
-                Texture& picture = c.opaque ? *opaque : *translucent;
-                SDL_Texture* theirs = c.opaque ? theirSolid : both.theirs;
-                auto taken = [&] { return ours.stats().ownStretches + ours.stats().ownCopies + ours.stats().ownBlends; };
-                const int before = taken();
-                ours.setAdditive(c.additive);
-                if (c.clip.w) ours.pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
-                ours.drawTexture(picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
-                                 Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
-                                 Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
-                if (c.clip.w) ours.popClip();
-                ours.setAdditive(false);
-                own += taken() - before;
-                const bool covers = c.opaque && c.tint.a == 255 && !c.additive;
-                SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
-                SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
-                SDL_SetTextureAlphaMod(theirs, c.tint.a);
-                SDL_SetTextureBlendMode(theirs, c.additive ? SDL_BLENDMODE_ADD : covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
-                SDL_RenderFlush(sdl);
-                ours.flush();
-                EXPECT_TRUE(sameBits(ours.surface(), both.plain));
+            // Three frames: smooth copies within the target are kept from the second (drawn from
+            // the kept pixels by the renderer, or by SDL from a texture made of them).
+            int own = 0;
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(frame);
+                ours.beginFrame(Color4(0, 0, 0, 255));
+                Uint32 seed = 777;
+                both.unevenBackground(seed);
+                int n = 0;
+                for (const Copy& c : copies) {
+                    SCOPED_TRACE(++n);
+                    Texture& picture = c.opaque ? *opaque : *translucent;
+                    SDL_Texture* theirs = c.opaque ? theirSolid : both.theirs;
+                    auto taken = [&] { return ours.stats().ownStretches + ours.stats().ownCopies + ours.stats().ownBlends; };
+                    const int before = taken();
+                    ours.setAdditive(c.additive);
+                    if (c.clip.w) ours.pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
+                    ours.drawTexture(picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
+                                     Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
+                                     Rect(0, 0, float(c.dest.w), float(c.dest.h)), c.tint);
+                    if (c.clip.w) ours.popClip();
+                    ours.setAdditive(false);
+                    if (frame == 0) own += taken() - before;
+                    const bool covers = c.opaque && c.tint.a == 255 && !c.additive;
+                    SDL_RenderSetClipRect(sdl, c.clip.w ? &c.clip : nullptr);
+                    SDL_SetTextureColorMod(theirs, c.tint.r, c.tint.g, c.tint.b);
+                    SDL_SetTextureAlphaMod(theirs, c.tint.a);
+                    SDL_SetTextureBlendMode(theirs, c.additive ? SDL_BLENDMODE_ADD : covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopy(sdl, theirs, &c.part, &c.dest);
+                    SDL_RenderFlush(sdl);
+                    ours.flush();
+                    EXPECT_TRUE(sameBits(ours.surface(), both.plain));
+                }
+                ours.endFrame();
             }
+            EXPECT_EQ(ours.keptStretchPixels() > 0, smooth);
             int expected = 0;
             for (const Copy& c : copies) expected += !smooth || c.smoothOwn;
             if (format != SDL_PIXELFORMAT_RGB888) expected -= unscaled;   // SDL copies those rows as they are
             if (plainBlendOffered() && (!smooth || smoothStretchOffered())) {
                 EXPECT_EQ(own, expected) << "stretched by the renderer";
             }
-            ours.endFrame();
             SDL_DestroyTexture(theirSolid);
             TextureCache::instance().remove("test:scaled-ramp");
             TextureCache::instance().remove("test:scaled-solid");
