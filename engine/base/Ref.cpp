@@ -31,15 +31,11 @@ void AutoreleasePool::add(Ref* object) { pending_.push_back(object); }
 void AutoreleasePool::drain() {
     // Releasing may delete objects whose destructors autorelease others; keep draining
     // until nothing is left so a frame always ends with an empty pool.
-    std::vector<Ref*> batch;
     while (!pending_.empty()) {
+        std::vector<Ref*> batch;
         batch.swap(pending_);
         for (Ref* object : batch) object->release();
-        batch.clear();
     }
-    // The room of the releases is kept for the next frame's (a frame's first releases would
-    // otherwise grow an empty list again, a few allocations every frame).
-    if (batch.capacity() > pending_.capacity()) pending_.swap(batch);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
