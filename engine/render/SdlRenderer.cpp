@@ -291,12 +291,33 @@ void SdlRenderer::beginFrame(const Color4& clear) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &viewport_);
+    // In software the viewport's fill waits for the frame's first draw: an opaque copy over the
+    // whole viewport writes every pixel of it, and the fill is then left out (at --scale 2 a
+    // background's copy writes 6 MB; the fill under it would be 6 MB more).
+    clear_ = clear;
+    clearPending_ = true;
+    if (!surface_) settleClear();
     applyClip();
 }
 
+void SdlRenderer::settleClear() const {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderFillRect(renderer_, &viewport_);
+    const SDL_Rect& rect = clips_.empty() ? viewport_ : clips_.back();
+    if (rect.w <= 0 || rect.h <= 0) {
+        const SDL_Rect nowhere{-2, -2, 1, 1};   // as applyClip
+        SDL_RenderSetClipRect(renderer_, &nowhere);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &rect);
+    }
+}
+
 void SdlRenderer::endFrame() {
+    settleClear();
     flush();
     ++frame_;
     startedPixels_ = 0;
@@ -330,6 +351,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::present() {
+    settleClear();
     flush();
     if (!window_) {
         SDL_RenderPresent(renderer_);
@@ -381,6 +403,7 @@ void SdlRenderer::queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], c
 
 void SdlRenderer::fillRect(const Transform& world, const Rect& local, const Color4& color) {
     if (color.a == 0) return;
+    settleClear();
     SDL_FPoint corners[4] = {toPixels(world.apply(local.origin)), toPixels(world.apply({local.maxX(), local.minY()})),
                              toPixels(world.apply({local.maxX(), local.maxY()})),
                              toPixels(world.apply({local.minX(), local.maxY()}))};
@@ -418,6 +441,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
     if (!handle) return;
     const float rowShift = float(texture.copyTop());   // picture rows to the copy's
 
+    if (!axisAligned(world) || rotated) settleClear();
     if (axisAligned(world) && !rotated) {
         flush();
         SDL_FPoint lowLeft = toPixels(world.apply(local.origin));
@@ -435,6 +459,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
         const SDL_Rect at{int(dest.x), int(dest.y), int(dest.w), int(dest.h)};   // as SDL's software renderer takes it
         const SDL_Rect& clip = clips_.empty() ? viewport_ : clips_.back();
         SDL_Rect shown;
+        // The frame's fill is left out when the renderer copies this over the whole viewport
+        // itself (each of its opaque copies writes every pixel it covers; SDL's are left alone).
+        SDL_Rect under;
+        const bool overWhole = covers && tint.r == 255 && tint.g == 255 && tint.b == 255 && clips_.empty() &&
+                               SDL_IntersectRect(&at, &viewport_, &under) && SDL_RectEquals(&under, &viewport_);
+        if (!overWhole) settleClear();
         if (surface_ && flip == SDL_FLIP_NONE && (at.w != src.w || at.h != src.h) && at.w > 0 && at.h > 0 &&
             SDL_IntersectRect(&at, &clip, &shown) && SDL_RectEquals(&shown, &at)) {
             if (Stretch* kept = stretched(texture, handle, src, at.w, at.h)) {
@@ -448,6 +478,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
                                 whole, at, tint, covers)) {
                     ++stats_.copies;
                     ++(covers ? stats_.ownCopies : stats_.ownBlends);
+                    clearPending_ = false;   // written over
                     return;
                 }
                 if (SDL_Texture* made = textureOf(*kept)) {
@@ -461,18 +492,22 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, bool r
             ++stats_.ownBlends;
             return;
         }
-        if (flip == SDL_FLIP_NONE && drawn == handle && (at.w != src.w || at.h != src.h) &&
-            stretchOwn(handle, src, at, tint, covers)) {
-            ++stats_.copies;
-            ++stats_.ownStretches;
-            return;
+        if (flip == SDL_FLIP_NONE && drawn == handle && (at.w != src.w || at.h != src.h)) {
+            settleClear();   // a part rounded to nothing draws nothing
+            if (stretchOwn(handle, src, at, tint, covers)) {
+                ++stats_.copies;
+                ++stats_.ownStretches;
+                return;
+            }
         }
         if (covers && tint.r == 255 && tint.g == 255 && tint.b == 255 && at.w == src.w && at.h == src.h &&
             blendOwn(drawn, src, at, tint, true)) {
             ++stats_.copies;
             ++stats_.ownCopies;
+            clearPending_ = false;
             return;
         }
+        settleClear();
         SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(drawn, tint.a);
         SDL_SetTextureBlendMode(drawn, covers ? SDL_BLENDMODE_NONE : blendFor(additive_));
@@ -943,6 +978,7 @@ void SdlRenderer::applyClip() {
 }
 
 SDL_Surface* SdlRenderer::readPixels() {
+    settleClear();
     flush();
     int w = outputWidth(), h = outputHeight();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -99,8 +99,12 @@ public:
     SDL_Surface* readPixels();
     // Writes the current output as a PNG; false and a log line on failure.
     bool savePng(const std::string& path);
-    // The software surface drawn into (null for accelerated window renderers).
-    SDL_Surface* surface() const { return surface_; }
+    // The software surface drawn into (null for accelerated window renderers), with this frame's
+    // clear in it.
+    SDL_Surface* surface() const {
+        settleClear();
+        return surface_;
+    }
     SDL_Renderer* sdl() const { return renderer_; }
 
     struct Stats {
@@ -127,6 +131,8 @@ private:
     SDL_FPoint toPixels(Vec2 design) const;
     void queueQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void applyClip();
+    // Makes the frame's fill of the viewport, if it is still to be made.
+    void settleClear() const;
     bool blendFill(const SDL_FRect& rect, const Color4& color);
     bool blendOwn(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& at, const Color4& tint, bool opaque = false);
     // A picture's ARGB8888 pixels as the renderer reads them: w x h, rows `pitch` bytes apart.
@@ -181,6 +187,8 @@ private:
     float scale_ = 1;
     bool additive_ = false;
     std::vector<SDL_Rect> clips_;
+    Color4 clear_;
+    mutable bool clearPending_ = false;   // software: the viewport's fill waits for the first draw
 
     SDL_Texture* batchTexture_ = nullptr;
     bool batchAdditive_ = false;

@@ -744,6 +744,74 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
 
+// The frame's fill of the viewport is left out only under an opaque copy the renderer makes over
+// the whole of it: whatever was in the target before (uneven here), every frame is SDL's fill
+// and copies, every bit, whether the first copy covers it all (at its own size, stretched and
+// kept, past the edges) or not (a row short, colour-tinted, translucent, clipped), and a frame
+// with nothing drawn is the fill.
+TEST(WindowDrawing, FirstCopyOverTheWholeFrameIsTheFillAndTheCopy) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 40 * 30; ++i) {
+        Uint8* p = static_cast<Uint8*>(solid->pixels) + (i / 40) * solid->pitch + (i % 40) * 4;
+        p[0] = Uint8(i * 7), p[1] = Uint8(i >> 3), p[2] = Uint8(255 - i * 3), p[3] = 255;
+    }
+    Texture* picture = TextureCache::instance().add("test:whole-solid", solid);
+    ASSERT_NE(picture, nullptr);
+    struct First {
+        SDL_Rect dest, part;
+        Color4 tint;
+        SDL_Rect clip;   // w == 0: none
+    } firsts[] = {
+        {{0, 0, 40, 30}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}},      // its own size
+        {{0, 0, 40, 30}, {0, 0, 20, 15}, Color4(255, 255, 255, 255), {}},      // stretched, kept from the second frame
+        {{-3, -2, 46, 34}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}},    // past every edge
+        {{0, 0, 40, 29}, {0, 0, 40, 29}, Color4(255, 255, 255, 255), {}},      // a row short
+        {{0, 1, 40, 30}, {0, 0, 20, 15}, Color4(255, 255, 255, 255), {}},      // stretched, a row short
+        {{0, 0, 40, 30}, {0, 0, 40, 30}, Color4(200, 255, 255, 255), {}},      // colour tint
+        {{0, 0, 40, 30}, {0, 0, 20, 15}, Color4(255, 255, 255, 254), {}},      // translucent
+        {{0, 0, 40, 30}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {2, 3, 30, 20}},   // clipped
+        {{0, 0, 0, 0}, {}, Color4(), {}},                                      // nothing drawn
+    };
+    constexpr int kW = 40, kH = 30;
+    for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        int n = 0;
+        for (const First& f : firsts) {
+            SCOPED_TRACE(++n);
+            SideBySide both(kW, kH, format, *picture);
+            ASSERT_TRUE(both.ready());
+            Uint32 seed = 99;
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(frame);
+                both.unevenBackground(seed);   // what the frame before left
+                both.ours->beginFrame(Color4(10, 20, 30, 255));
+                SDL_SetRenderDrawColor(both.sdl, 10, 20, 30, 255);
+                SDL_RenderSetClipRect(both.sdl, nullptr);
+                SDL_RenderFillRect(both.sdl, nullptr);
+                if (f.dest.w) {
+                    if (f.clip.w)
+                        both.ours->pushClip(Rect(float(f.clip.x), float(kH - f.clip.y - f.clip.h), float(f.clip.w), float(f.clip.h)));
+                    both.ours->drawTexture(*picture, Rect(float(f.part.x), float(f.part.y), float(f.part.w), float(f.part.h)),
+                                           false, Transform::translation(float(f.dest.x), float(kH - f.dest.y - f.dest.h)),
+                                           Rect(0, 0, float(f.dest.w), float(f.dest.h)), f.tint);
+                    if (f.clip.w) both.ours->popClip();
+                    SDL_RenderSetClipRect(both.sdl, f.clip.w ? &f.clip : nullptr);
+                    SDL_SetTextureColorMod(both.theirs, f.tint.r, f.tint.g, f.tint.b);
+                    SDL_SetTextureAlphaMod(both.theirs, f.tint.a);
+                    SDL_SetTextureBlendMode(both.theirs, f.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopy(both.sdl, both.theirs, &f.part, &f.dest);
+                }
+                both.ours->endFrame();
+                SDL_RenderFlush(both.sdl);
+                EXPECT_TRUE(sameBits(both.ours->surface(), both.plain));
+            }
+        }
+    }
+    TextureCache::instance().remove("test:whole-solid");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
 namespace {
 // Draws every frame twice: through our renderer, and by plain SDL copies of the same pictures
 // into a second target of the same format (axis-aligned copies only, design space in pixels).
