@@ -551,6 +551,23 @@ struct SideBySide {
     SDL_Renderer* sdl;
     SDL_Texture* theirs = nullptr;
 };
+
+// A copy of a part of a picture to a place in the output, tinted and clipped.
+struct PlacedCopy {
+    SDL_Rect dest, part;
+    Color4 tint;
+    SDL_Rect clip;   // w == 0: none
+};
+
+// An opaque 40 x 30 picture, every pixel another colour.
+SDL_Surface* solidSurface() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 40 * 30; ++i) {
+        Uint8* p = static_cast<Uint8*>(s->pixels) + (i / 40) * s->pitch + (i % 40) * 4;
+        p[0] = Uint8(i * 7), p[1] = Uint8(i >> 3), p[2] = Uint8(255 - i * 3), p[3] = 255;
+    }
+    return s;
+}
 }  // namespace
 
 // Blended copies at their own size, tinted or not, are done by the renderer itself, with the
@@ -567,11 +584,7 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
     for (int y = 40; y < 48; ++y) SDL_memset(static_cast<Uint8*>(source->pixels) + y * source->pitch, 0, 64 * 4);
     Texture* picture = TextureCache::instance().add("test:alpha-ramp", source);
     ASSERT_NE(picture, nullptr);
-    struct Copy {
-        SDL_Rect dest, part;
-        Color4 tint;
-        SDL_Rect clip;   // w == 0: none
-    } copies[] = {
+    const PlacedCopy copies[] = {
         {{5, 3, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 128), {}},
         {{-7, 40, 64, 64}, {0, 0, 64, 64}, Color4(255, 255, 255, 1), {}},       // off the left and the bottom
         {{50, -9, 64, 64}, {0, 0, 64, 64}, Color4(200, 90, 30, 200), {}},       // colour tint, off the top and right
@@ -594,7 +607,7 @@ TEST(WindowDrawing, BlendedCopiesAreSdlsOwnPixels) {
         ours->beginFrame(Color4(0, 0, 0, 255));
         Uint32 seed = 12345;
         both.unevenBackground(seed);
-        for (const Copy& c : copies) {
+        for (const PlacedCopy& c : copies) {
             if (c.clip.w) ours->pushClip(Rect(float(c.clip.x), float(kH - c.clip.y - c.clip.h), float(c.clip.w), float(c.clip.h)));
             ours->drawTexture(*picture, Rect(float(c.part.x), float(c.part.y), float(c.part.w), float(c.part.h)), false,
                               Transform::translation(float(c.dest.x), float(kH - c.dest.y - c.dest.h)),
@@ -631,14 +644,6 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
             p[0] = Uint8(i * 37 >> 4), p[1] = Uint8(255 - (i >> 4)), p[2] = Uint8(i * 11), p[3] = Uint8(i * 5 + (i >> 6));
         }
         for (int y = 40; y < 44; ++y) SDL_memset(static_cast<Uint8*>(s->pixels) + y * s->pitch, 0, 64 * 4);
-        return s;
-    };
-    auto solid = [] {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int i = 0; i < 40 * 30; ++i) {
-            Uint8* p = static_cast<Uint8*>(s->pixels) + (i / 40) * s->pitch + (i % 40) * 4;
-            p[0] = Uint8(i * 7), p[1] = Uint8(i >> 3), p[2] = Uint8(255 - i * 3), p[3] = 255;
-        }
         return s;
     };
     struct Copy {
@@ -684,7 +689,7 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
         for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
             SCOPED_TRACE(SDL_GetPixelFormatName(format));
             Texture* translucent = TextureCache::instance().add("test:scaled-ramp", ramp());
-            Texture* opaque = TextureCache::instance().add("test:scaled-solid", solid());
+            Texture* opaque = TextureCache::instance().add("test:scaled-solid", solidSurface());
             ASSERT_TRUE(translucent && opaque);
             SideBySide both(kW, kH, format, *translucent);
             ASSERT_TRUE(both.ready());
@@ -751,18 +756,9 @@ TEST(WindowDrawing, ScaledCopiesAreSdlsOwnPixels) {
 // with nothing drawn is the fill.
 TEST(WindowDrawing, FirstCopyOverTheWholeFrameIsTheFillAndTheCopy) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int i = 0; i < 40 * 30; ++i) {
-        Uint8* p = static_cast<Uint8*>(solid->pixels) + (i / 40) * solid->pitch + (i % 40) * 4;
-        p[0] = Uint8(i * 7), p[1] = Uint8(i >> 3), p[2] = Uint8(255 - i * 3), p[3] = 255;
-    }
-    Texture* picture = TextureCache::instance().add("test:whole-solid", solid);
+    Texture* picture = TextureCache::instance().add("test:whole-solid", solidSurface());
     ASSERT_NE(picture, nullptr);
-    struct First {
-        SDL_Rect dest, part;
-        Color4 tint;
-        SDL_Rect clip;   // w == 0: none
-    } firsts[] = {
+    const PlacedCopy firsts[] = {
         {{0, 0, 40, 30}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}},      // its own size
         {{0, 0, 40, 30}, {0, 0, 20, 15}, Color4(255, 255, 255, 255), {}},      // stretched, kept from the second frame
         {{-3, -2, 46, 34}, {0, 0, 40, 30}, Color4(255, 255, 255, 255), {}},    // past every edge
@@ -777,7 +773,7 @@ TEST(WindowDrawing, FirstCopyOverTheWholeFrameIsTheFillAndTheCopy) {
     for (unsigned format : {unsigned(SDL_PIXELFORMAT_ARGB8888), unsigned(SDL_PIXELFORMAT_RGB888)}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         int n = 0;
-        for (const First& f : firsts) {
+        for (const PlacedCopy& f : firsts) {
             SCOPED_TRACE(++n);
             SideBySide both(kW, kH, format, *picture);
             ASSERT_TRUE(both.ready());
