@@ -36,8 +36,15 @@ std::string pictureOf(const std::string& plistName, const SpriteSheet& sheet) {
 
 bool SpriteFrameCache::addSheet(const std::string& plistName) {
     if (hasSheet(plistName)) return true;
+    // A sheet that failed is not read (and reported) again at every screen that asks for it;
+    // the failure is kept by the file found, so another resource root tries afresh.
+    std::string found = FileUtil::instance().fullPath(plistName);
+    if (found.empty()) found = "missing " + plistName;
+    if (failedSheets_.count(found)) return false;
     SpriteSheet sheet;
-    return readSheet(plistName, sheet) && registerSheet(plistName, sheet);
+    if (readSheet(plistName, sheet) && registerSheet(plistName, sheet)) return true;
+    failedSheets_.insert(found);
+    return false;
 }
 
 bool SpriteFrameCache::addSheets(const std::vector<std::string>& plistNames) {
@@ -118,5 +125,6 @@ void SpriteFrameCache::clear() {
     for (auto& entry : frames_) entry.second->release();
     frames_.clear();
     sheets_.clear();
+    failedSheets_.clear();
     sheetPictures_.clear();
 }

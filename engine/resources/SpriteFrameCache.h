@@ -17,7 +17,9 @@ public:
 
     // Registers every frame of the sheet `plistName` (a resource name); the picture is looked
     // up beside the .plist. Loading a sheet again does nothing. False (and a log line) when the
-    // sheet or its picture cannot be read; frames that lie outside the picture are skipped.
+    // sheet or its picture cannot be read; a sheet that failed is not tried again (nor reported)
+    // until clear() or until the name finds another file. Frames that lie outside the picture
+    // are skipped.
     bool addSheet(const std::string& plistName);
     // Several sheets, each added as by addSheet. False when any of them cannot be read.
     bool addSheets(const std::vector<std::string>& plistNames);
@@ -34,7 +36,7 @@ public:
     // code that shows the same few frames over and over may keep what it looked up.
     std::uint64_t generation() const { return generation_; }
     void removeFrame(const std::string& name);
-    // Forgets every frame and sheet.
+    // Forgets every frame and sheet, and the sheets that failed.
     void clear();
     // Moves the sheets' decoding along, in the order the sheets were added: the sheet picture
     // being decoded on a worker thread is handed to `renderer` once the worker is done; with none
@@ -49,6 +51,7 @@ private:
     bool registerSheet(const std::string& plistName, const SpriteSheet& sheet);
     std::unordered_map<std::string, SpriteFrame*> frames_;   // looked up for every sprite made
     std::set<std::string> sheets_;
+    std::set<std::string> failedSheets_;   // the files of sheets that could not be read
     std::vector<std::string> sheetPictures_;   // each sheet's picture, in the order added
     std::uint64_t generation_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ResTestFiles.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
@@ -115,12 +117,51 @@ TEST_F(ResSheet, BadSheetsAreRefusedWithoutRegisteringAnything) {
     logSetQuiet(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SpriteFrameCache::instance().clear();   // each case read afresh, not taken as the last one's failure
         writeText(dir_ + "res/img/s.plist", c.xml);
         EXPECT_FALSE(SpriteFrameCache::instance().addSheet("res/img/s.plist"));
         EXPECT_EQ(SpriteFrameCache::instance().frameCount(), 0u);
     }
     EXPECT_FALSE(SpriteFrameCache::instance().addSheet("res/img/missing.plist"));
     logSetQuiet(false);
+}
+
+// Screens ask for their sheets each time they open: a damaged or missing one is read and
+// reported once, not at every screen, and tried again once the cache is cleared or the name
+// finds another file.
+TEST_F(ResSheet, AFailedSheetIsReportedOnceUntilItCanBeFoundAfresh) {
+    writePng(dir_ + "res/img/s.png", 8, 8, 0xffffffff, 0xffffffff);
+    writeText(dir_ + "res/img/s.plist", "not a property list");
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    logCaptureBegin();
+    logSetQuiet(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(frames.addSheet("res/img/s.plist"));
+        EXPECT_FALSE(frames.addSheet("res/img/missing.plist"));
+    }
+    logSetQuiet(false);
+    std::vector<std::string> lines = logCaptureEnd();
+    auto mentions = [&](const char* file) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(file) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("s.plist"), 1);
+    EXPECT_EQ(mentions("missing.plist"), 1);
+
+    // The same name under another resource root is another file: read at once.
+    std::string other = scratchDir("sheet-other-root");
+    writePng(other + "res/img/s.png", 8, 8, 0xffffffff, 0xffffffff);
+    writeText(other + "res/img/s.plist", sheetXml("<key>texture</key><string>s.png</string>", frameXml("a.png", kRect)));
+    {
+        ResourceRootGuard otherRoot(other);
+        EXPECT_TRUE(frames.addSheet("res/img/s.plist"));
+        EXPECT_TRUE(frames.hasFrame("a.png"));
+    }
+    // Mended in place: read again once the cache is cleared.
+    frames.clear();
+    writeText(dir_ + "res/img/s.plist", sheetXml("<key>texture</key><string>s.png</string>", frameXml("b.png", kRect)));
+    EXPECT_TRUE(frames.addSheet("res/img/s.plist"));
+    EXPECT_TRUE(frames.hasFrame("b.png"));
 }
 
 TEST_F(ResSheet, AnimationsAreBuiltFromNamedFrames) {
