@@ -45,22 +45,19 @@ bool clipScaled(const SDL_Rect& source, const SDL_Rect& at, const SDL_Rect& clip
     double x0 = at.x, y0 = at.y, x1 = x0 + at.w, y1 = y0 + at.h;
     double u0 = source.x, v0 = source.y, u1 = u0 + source.w, v1 = v0 + source.h;
     x0 -= clip.x, x1 -= clip.x, y0 -= clip.y, y1 -= clip.y;
-    if (x0 < 0) {
-        u0 -= x0 / scaleX;
-        x0 = 0;
-    }
-    if (x1 > clip.w) {
-        u1 -= (x1 - clip.w) / scaleX;
-        x1 = clip.w;
-    }
-    if (y0 < 0) {
-        v0 -= y0 / scaleY;
-        y0 = 0;
-    }
-    if (y1 > clip.h) {
-        v1 -= (y1 - clip.h) / scaleY;
-        y1 = clip.h;
-    }
+    // One axis: the drawn span [d0, d1) cut to [0, extent), the source span [s0, s1) with it.
+    auto cut = [](double& d0, double& d1, double& s0, double& s1, double scale, int extent) {
+        if (d0 < 0) {
+            s0 -= d0 / scale;
+            d0 = 0;
+        }
+        if (d1 > extent) {
+            s1 -= (d1 - extent) / scale;
+            d1 = extent;
+        }
+    };
+    cut(x0, x1, u0, u1, scaleX, clip.w);
+    cut(y0, y1, v0, v1, scaleY, clip.h);
     x0 += clip.x, x1 += clip.x, y0 += clip.y, y1 += clip.y;
     part = {int(std::round(u0)), int(std::round(v0)), int(std::round(u1 - u0)), int(std::round(v1 - v0))};
     drawn = {int(std::round(x0)), int(std::round(y0)), int(std::round(x1 - x0)), int(std::round(y1 - y0))};
